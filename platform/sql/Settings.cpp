@@ -1,0 +1,25 @@
+#include "Settings.h"
+
+#include <QtGlobal>
+
+namespace sql {
+
+Settings Settings::fromEnvironment() {
+    Settings s;
+    const auto take = [](const char* name, QString& into) {
+        if (qEnvironmentVariableIsSet(name))
+            into = qEnvironmentVariable(name);
+    };
+    take("TAVRELO_DB_HOST", s.host);
+    take("TAVRELO_DB_SOCKET", s.socket);
+    take("TAVRELO_DB_NAME", s.database);
+    take("TAVRELO_DB_USER", s.user);
+    take("TAVRELO_DB_PASSWORD", s.password);
+    bool ok = false;
+    const unsigned port = qEnvironmentVariable("TAVRELO_DB_PORT").toUInt(&ok);
+    if (ok && port > 0 && port < 65536)
+        s.port = port;
+    return s;
+}
+
+} // namespace sql
