@@ -26,10 +26,16 @@ void installProcessWide() {
     state().dateSep = QLatin1Char('.');
 }
 
-void resetToDefaults() { state() = State{}; }
+void resetToDefaults() {
+    state() = State{};
+}
 
-QChar decimalSeparator() { return state().decimal; }
-QChar dateSeparator() { return state().dateSep; }
+QChar decimalSeparator() {
+    return state().decimal;
+}
+QChar dateSeparator() {
+    return state().dateSep;
+}
 
 QString shortDateFormat() {
     const QString sep = dateSeparator();
@@ -47,8 +53,8 @@ QString floatToText(double value) {
 double textToFloat(const QString& text) {
     QString t = text.trimmed();
     const QChar sep = decimalSeparator();
-    bool ok = !t.isEmpty() && !t.contains(sep == QLatin1Char('.') ? QLatin1Char(',')
-                                                                   : QLatin1Char('.'));
+    bool ok =
+        !t.isEmpty() && !t.contains(sep == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.'));
     if (ok) {
         t.replace(sep, QLatin1Char('.'));
         const double v = QLocale::c().toDouble(t, &ok);

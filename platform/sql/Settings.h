@@ -8,10 +8,10 @@ namespace sql {
 struct Settings {
     QString host = QStringLiteral("127.0.0.1");
     unsigned port = 3306;
-    QString socket;                         // empty: connect by TCP to host:port
+    QString socket; // empty: connect by TCP to host:port
     QString database = QStringLiteral("merovan");
     QString user = QStringLiteral("merovan");
-    QString password;                       // never printed or logged
+    QString password; // never printed or logged
     QString charset = QStringLiteral("cp1250");
 
     // Defaults overridden by TAVRELO_DB_HOST, _PORT, _SOCKET, _NAME, _USER, _PASSWORD.

@@ -49,7 +49,9 @@ ModalRunner& runner() {
 
 } // namespace
 
-MessageService& messages() { return *current(); }
+MessageService& messages() {
+    return *current();
+}
 
 void setMessageService(std::unique_ptr<MessageService> service) {
     current() = service ? std::move(service) : std::make_unique<BoxService>();
@@ -61,7 +63,9 @@ int showModal(QDialog& dialog) {
     return dialog.exec();
 }
 
-void setModalRunner(ModalRunner r) { runner() = std::move(r); }
+void setModalRunner(ModalRunner r) {
+    runner() = std::move(r);
+}
 
 void guarded(QWidget* parent, const std::function<void()>& action) {
     try {

@@ -1,0 +1,47 @@
+// A query slot: SQL text by lines with :name parameters, opened for rows or executed.
+#pragma once
+
+#include "Dataset.h"
+#include "Params.h"
+
+#include <QStringList>
+#include <initializer_list>
+
+namespace sql {
+
+class Connection;
+
+class Query : public Dataset {
+    Q_OBJECT
+public:
+    Query(Connection& connection, const QString& name, QObject* parent = nullptr);
+
+    // Empties the text (and forgets the parameters).
+    void clearSql();
+    void addSql(const QString& line);
+    // Clears the text and adds these lines.
+    void setSql(std::initializer_list<QString> lines);
+    QString sqlText() const { return m_lines.join(QLatin1Char('\n')); }
+
+    void setParamText(const QString& name, const QString& value) { m_params.setText(name, value); }
+    void setParamInteger(const QString& name, qint64 value) { m_params.setInteger(name, value); }
+    void setParamFloat(const QString& name, double value) { m_params.setFloat(name, value); }
+    void setParamDate(const QString& name, const QDate& value) { m_params.setDate(name, value); }
+
+    // Runs a statement that returns rows; the current row is the first.
+    void open();
+    // Runs any other statement.
+    void execSql();
+    void close();
+    // Reads the rows of the open statement again; the current row is the first.
+    void refresh();
+    quint64 rowsAffected() const { return m_affected; }
+
+private:
+    Connection& m_connection;
+    QStringList m_lines;
+    ParamList m_params;
+    quint64 m_affected = 0;
+};
+
+} // namespace sql

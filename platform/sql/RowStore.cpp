@@ -1,0 +1,139 @@
+#include "RowStore.h"
+
+#include "Cp1250.h"
+#include "conv/Conventions.h"
+
+#include <QDateTime>
+#include <charconv>
+
+namespace sql {
+namespace {
+
+QDate parseDate(std::string_view s) {
+    if (s.size() < 10)
+        return {};
+    const auto num = [&](size_t at, size_t len) {
+        int v = 0;
+        std::from_chars(s.data() + at, s.data() + at + len, v);
+        return v;
+    };
+    return QDate(num(0, 4), num(5, 2), num(8, 2));
+}
+
+QTime parseTime(std::string_view s) {
+    if (s.size() < 19)
+        return QTime(0, 0);
+    const auto num = [&](size_t at) {
+        int v = 0;
+        std::from_chars(s.data() + at, s.data() + at + 2, v);
+        return v;
+    };
+    return QTime(num(11), num(14), num(17));
+}
+
+} // namespace
+
+void RowStore::clear() {
+    m_columns.clear();
+    m_bytes.clear();
+    m_ends.clear();
+    m_null.clear();
+}
+
+void RowStore::setColumns(std::vector<Column> columns) {
+    clear();
+    m_columns = std::move(columns);
+}
+
+int RowStore::rowCount() const {
+    return m_columns.empty() ? 0 : static_cast<int>(m_ends.size() / m_columns.size());
+}
+
+void RowStore::addCell(const char* data, size_t size) {
+    m_bytes.insert(m_bytes.end(), data, data + size);
+    m_ends.push_back(static_cast<quint32>(m_bytes.size()));
+    m_null.push_back(false);
+}
+
+void RowStore::addNull() {
+    m_ends.push_back(static_cast<quint32>(m_bytes.size()));
+    m_null.push_back(true);
+}
+
+void RowStore::append(RowStore&& other) {
+    const quint32 base = static_cast<quint32>(m_bytes.size());
+    m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
+    for (const quint32 end : other.m_ends)
+        m_ends.push_back(base + end);
+    m_null.insert(m_null.end(), other.m_null.begin(), other.m_null.end());
+    other.clear();
+}
+
+bool RowStore::isNull(int row, int col) const {
+    return m_null[index(row, col)];
+}
+
+std::string_view RowStore::raw(int row, int col) const {
+    const size_t i = index(row, col);
+    const quint32 begin = i == 0 ? 0 : m_ends[i - 1];
+    return std::string_view(m_bytes.data() + begin, m_ends[i] - begin);
+}
+
+QVariant RowStore::value(int row, int col) const {
+    if (isNull(row, col))
+        return {};
+    const std::string_view s = raw(row, col);
+    switch (m_columns[col].kind) {
+    case Kind::Integer: {
+        qlonglong v = 0;
+        std::from_chars(s.data(), s.data() + s.size(), v);
+        return v;
+    }
+    case Kind::Float:
+    case Kind::Decimal: {
+        double v = 0;
+        std::from_chars(s.data(), s.data() + s.size(), v);
+        return v;
+    }
+    case Kind::Date: {
+        const QDate d = parseDate(s);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case Kind::DateTime: {
+        const QDate d = parseDate(s);
+        return d.isValid() ? QVariant(QDateTime(d, parseTime(s))) : QVariant();
+    }
+    case Kind::Text:
+        break;
+    }
+    return cp1250::decode(s.data(), static_cast<int>(s.size()));
+}
+
+QString RowStore::text(int row, int col) const {
+    if (isNull(row, col))
+        return {};
+    const std::string_view s = raw(row, col);
+    switch (m_columns[col].kind) {
+    case Kind::Integer:
+        return QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+    case Kind::Decimal: {
+        QString t = QString::fromLatin1(s.data(), static_cast<int>(s.size()));
+        return t.replace(QLatin1Char('.'), conv::decimalSeparator());
+    }
+    case Kind::Float:
+        return conv::floatToText(value(row, col).toDouble());
+    case Kind::Date:
+        return conv::dateToText(parseDate(s));
+    case Kind::DateTime: {
+        const QDate d = parseDate(s);
+        return d.isValid() ? conv::dateToText(d) + QLatin1Char(' ') +
+                                 parseTime(s).toString(QStringLiteral("hh:mm:ss"))
+                           : QString();
+    }
+    case Kind::Text:
+        break;
+    }
+    return cp1250::decode(s.data(), static_cast<int>(s.size()));
+}
+
+} // namespace sql
