@@ -1,0 +1,7 @@
+#include "report/Error.h"
+
+namespace report {
+
+Error::Error(const QString& message) : std::runtime_error(message.toUtf8().toStdString()) {}
+
+} // namespace report
