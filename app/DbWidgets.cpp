@@ -1,0 +1,164 @@
+#include "DbWidgets.h"
+
+#include "ui/Dialogs.h"
+
+#include "sql/DataSource.h"
+#include "sql/Dataset.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QToolButton>
+
+namespace app {
+
+GridModel::GridModel(sql::DataSource& source, std::vector<GridColumn> columns, QObject* parent)
+    : QAbstractTableModel(parent), m_source(source), m_columns(std::move(columns)) {
+    mapFields();
+    connect(&source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&source, &QAbstractItemModel::modelReset, this, [this] {
+        mapFields();
+        endResetModel();
+    });
+    connect(&source, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); });
+    connect(&source, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
+}
+
+void GridModel::mapFields() {
+    m_fieldOf.clear();
+    for (const GridColumn& c : m_columns)
+        m_fieldOf.push_back(m_source.dataset().fieldIndex(c.field));
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return m_source.rowCount(parent);
+}
+
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || role != Qt::DisplayRole)
+        return {};
+    const int field = m_fieldOf[static_cast<size_t>(index.column())];
+    return field < 0 ? QVariant() : QVariant(m_source.dataset().text(index.row(), field));
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role == Qt::DisplayRole && orientation == Qt::Horizontal && section >= 0 &&
+        section < columnCount())
+        return m_columns[static_cast<size_t>(section)].title;
+    return {};
+}
+
+bool GridModel::canFetchMore(const QModelIndex& parent) const {
+    return m_source.canFetchMore(parent);
+}
+
+void GridModel::fetchMore(const QModelIndex& parent) {
+    m_source.fetchMore(parent);
+}
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { emit titleClicked(columnTitle(section)); });
+}
+
+void DbGrid::setDataSource(sql::DataSource* source, std::vector<GridColumn> columns) {
+    m_source = source;
+    setModel(new GridModel(*source, std::move(columns), this));
+    sql::Dataset* rows = &source->dataset();
+    connect(model(), &QAbstractItemModel::modelReset, this, [this] { showCurrent(); });
+    connect(rows, &sql::Dataset::currentChanged, this, [this] { showCurrent(); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this, rows](const QModelIndex& current) {
+                if (m_syncing || !current.isValid())
+                    return;
+                ui::guarded(this, [&] { rows->setCurrentRow(current.row()); });
+            });
+    showCurrent();
+}
+
+void DbGrid::showCurrent() {
+    if (!m_source || !selectionModel())
+        return;
+    const int row = m_source->dataset().currentRow();
+    m_syncing = true;
+    if (row >= 0 && row < model()->rowCount()) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        const QModelIndex index = model()->index(row, column);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                     QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        selectionModel()->clear();
+    }
+    m_syncing = false;
+}
+
+QString DbGrid::columnTitle(int column) const {
+    return model() ? model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                   : QString();
+}
+
+DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    struct Spec {
+        const char* name;
+        const char* text;
+        const char* hint;
+        void (sql::Dataset::*move)();
+    };
+    const Spec specs[] = {{"First", "|◀", "Első sor", &sql::Dataset::first},
+                          {"Prior", "◀", "Előző sor", &sql::Dataset::prior},
+                          {"Next", "▶", "Következő sor", &sql::Dataset::next},
+                          {"Last", "▶|", "Utolsó sor", &sql::Dataset::last}};
+    for (const Spec& s : specs) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(s.name));
+        b->setText(QString::fromUtf8(s.text));
+        b->setToolTip(QString::fromUtf8(s.hint));
+        b->setFocusPolicy(Qt::TabFocus);
+        layout->addWidget(b);
+        const auto move = s.move;
+        connect(b, &QToolButton::clicked, this, [this, move] {
+            if (m_source)
+                ui::guarded(this, [&] { (m_source->dataset().*move)(); });
+        });
+    }
+}
+
+void DbNavigator::setDataSource(sql::DataSource* source) {
+    m_source = source;
+}
+
+DbText::DbText(QWidget* parent) : QLabel(parent) {
+    setFrameShape(QFrame::StyledPanel);
+    setTextInteractionFlags(Qt::TextSelectableByMouse);
+}
+
+void DbText::setField(sql::DataSource* source, const QString& field) {
+    m_source = source;
+    m_field = field;
+    connect(&source->dataset(), &sql::Dataset::currentChanged, this, [this] { refreshText(); });
+    connect(source, &QAbstractItemModel::modelReset, this, [this] { refreshText(); });
+    refreshText();
+}
+
+void DbText::refreshText() {
+    const sql::Dataset& rows = m_source->dataset();
+    const int col = rows.fieldIndex(m_field);
+    const int row = rows.currentRow();
+    setText(col >= 0 && row >= 0 ? rows.text(row, col) : QString());
+}
+
+} // namespace app

@@ -1,0 +1,25 @@
+#include "KeyFilters.h"
+
+#include <QLineEdit>
+
+namespace app {
+
+CharacterFilter::CharacterFilter(QString allowed, QObject* parent)
+    : QValidator(parent), m_allowed(std::move(allowed)) {}
+
+QValidator::State CharacterFilter::validate(QString& input, int&) const {
+    for (const QChar c : input)
+        if (!m_allowed.contains(c))
+            return Invalid;
+    return Acceptable;
+}
+
+void setWholeNumberFilter(QLineEdit* edit) {
+    edit->setValidator(new CharacterFilter(QStringLiteral("0123456789"), edit));
+}
+
+void setDecimalFilter(QLineEdit* edit) {
+    edit->setValidator(new CharacterFilter(QStringLiteral("0123456789,"), edit));
+}
+
+} // namespace app

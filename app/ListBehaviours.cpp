@@ -1,0 +1,74 @@
+#include "ListBehaviours.h"
+
+#include "ui/Dialogs.h"
+
+#include "sql/Query.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace app {
+
+void reopen(sql::Query& slot, const QStringList& lines) {
+    slot.close();
+    slot.clearSql();
+    for (const QString& line : lines)
+        slot.addSql(line);
+    slot.open();
+    slot.refresh();
+}
+
+PrefixSearch::PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Query& slot,
+                           ListDefault list, QLabel* caption)
+    : QObject(edit), m_edit(edit), m_slot(slot), m_list(std::move(list)), m_caption(caption) {
+    edit->installEventFilter(this);
+    QObject::connect(button, &QAbstractButton::clicked, this,
+                     [this] { ui::guarded(m_edit, [this] { run(m_edit->text()); }); });
+}
+
+void PrefixSearch::run(const QString& text) {
+    reopen(m_slot, m_list.statement);
+    m_slot.locate(m_list.searchField, text);
+    if (m_caption)
+        m_caption->setText(m_list.caption);
+}
+
+bool PrefixSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Character keys, Backspace and Enter; the text is still the one before this key.
+        const bool typed = !key->text().isEmpty() || key->key() == Qt::Key_Backspace ||
+                           key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (typed)
+            ui::guarded(m_edit, [this] { run(m_edit->text()); });
+    }
+    return false;
+}
+
+ColumnSort::ColumnSort(sql::Query& slot, QString fromLine, std::vector<SortColumn> columns,
+                       QLabel* caption)
+    : m_slot(slot), m_fromLine(std::move(fromLine)), m_columns(std::move(columns)),
+      m_caption(caption) {}
+
+bool ColumnSort::sortBy(const QString& title) const {
+    for (const SortColumn& c : m_columns) {
+        if (c.title != title)
+            continue;
+        reopen(m_slot, {QStringLiteral("SELECT * "), m_fromLine, c.sortLine});
+        if (m_caption)
+            m_caption->setText(c.caption);
+        return true;
+    }
+    return false;
+}
+
+bool positionByCode(sql::Dataset& rows, const QString& field, const QString& code) {
+    if (!code.isEmpty() && rows.locateExact(field, code))
+        return true;
+    rows.first();
+    return false;
+}
+
+} // namespace app

@@ -1,0 +1,17 @@
+#include "MenuWindows.h"
+
+#include "Unit4.h"
+#include "Unit7.h"
+
+#include <QDialog>
+
+MenuWindows registerMenuWindows() {
+    MenuWindows w;
+    w[QStringLiteral("mnuHelyrajziszam")] = [](QWidget* parent) {
+        return std::unique_ptr<QDialog>(new TForm4(parent));
+    };
+    w[QStringLiteral("mnuTulajdonos")] = [](QWidget* parent) {
+        return std::unique_ptr<QDialog>(new TForm7(parent));
+    };
+    return w;
+}

@@ -1,0 +1,19 @@
+// "Névjegy" — the about window.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TForm19;
+}
+
+class TForm19 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm19(QWidget* parent = nullptr);
+    ~TForm19() override;
+
+private:
+    std::unique_ptr<Ui::TForm19> ui;
+};

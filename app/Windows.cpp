@@ -1,0 +1,24 @@
+#include "Windows.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+namespace app {
+
+void fixDialog(QWidget* window, int clientWidth, int clientHeight) {
+    window->setFixedSize(clientWidth, clientHeight);
+    window->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    centreOnDesktop(window);
+}
+
+void centreOnDesktop(QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+                                            screen->availableGeometry()));
+}
+
+} // namespace app

@@ -1,0 +1,71 @@
+#include "RegisterWindow.h"
+
+#include "EnterKey.h"
+#include "Windows.h"
+
+#include "sql/DataSource.h"
+#include "sql/Query.h"
+#include "ui/Dialogs.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <exception>
+
+RegisterWindow::RegisterWindow(QWidget* parent) : QDialog(parent) {}
+
+void RegisterWindow::setupRegister(const RegisterSpec& spec) {
+    m_spec = spec;
+    app::fixDialog(this, spec.clientWidth, spec.clientHeight);
+    m_caption = findChild<QLabel*>(QStringLiteral("Label18"));
+
+    auto* grid = findChild<app::DbGrid*>(QStringLiteral("DBGrid1"));
+    grid->setDataSource(spec.source, spec.columns);
+    connect(grid, &app::DbGrid::titleClicked, this,
+            [this](const QString& title) { ui::guarded(this, [&] { DBGrid1TitleClick(title); }); });
+    findChild<app::DbNavigator*>(QStringLiteral("DBNavigator1"))->setDataSource(spec.source);
+    for (size_t i = 0; i < spec.detailFields.size(); ++i)
+        findChild<app::DbText*>(QStringLiteral("DBText%1").arg(i + 1))
+            ->setField(spec.source, spec.detailFields[i]);
+
+    m_search = new app::PrefixSearch(findChild<QLineEdit*>(QStringLiteral("Edit1")),
+                                     findChild<QPushButton*>(QStringLiteral("Button6")), *spec.list,
+                                     spec.listDefault, m_caption);
+    m_sort = std::make_unique<app::ColumnSort>(*spec.list, spec.fromLine, spec.sorts, m_caption);
+
+    // "Kiválaszt" and "Mégsem" only close: a picker's choice is the list's current row.
+    onClick("Button7", [this] { close(); });
+    onClick("Button5", [this] { close(); });
+    app::EnterKeyHandler::install(this);
+}
+
+void RegisterWindow::reopenList() {
+    app::reopen(*m_spec.list, m_spec.listDefault.statement);
+}
+
+void RegisterWindow::DBGrid1TitleClick(const QString& title) {
+    m_sort->sortBy(title);
+}
+
+void RegisterWindow::deleteHighlighted(const DeleteSteps& steps) {
+    if (steps.blocked())
+        return;
+    if (steps.count() < 2) {
+        ui::messages().information(this,
+                                   QStringLiteral("Egy sornak maradni kell, nem törölhető ki."));
+        return;
+    }
+    try {
+        steps.remove();
+        ui::messages().information(this, steps.deletedText);
+        m_spec.list->refresh();
+    } catch (const std::exception&) {
+        ui::messages().information(this, steps.failedText);
+    }
+}
+
+void RegisterWindow::onClick(const char* button, std::function<void()> handler) {
+    auto* b = findChild<QPushButton*>(QString::fromLatin1(button));
+    connect(b, &QPushButton::clicked, this,
+            [this, handler = std::move(handler)] { ui::guarded(this, handler); });
+}

@@ -1,0 +1,135 @@
+#include "Unit4.h"
+
+#include "Handover.h"
+#include "Unit5.h"
+#include "ui_Unit4.h"
+
+#include "Nyomtat.h"
+#include "Unit2.h"
+#include "ui/Dialogs.h"
+
+namespace {
+const QString kListCaption = QStringLiteral("A lista, \"HRSZ\" szerint");
+}
+
+TForm4::TForm4(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui::TForm4>()) {
+    ui->setupUi(this);
+    RegisterSpec spec;
+    spec.list = Data->ZQ20;
+    spec.source = Data->DSQ20;
+    spec.listDefault = {{QStringLiteral("SELECT * FROM hrsz"), QStringLiteral("ORDER BY tHRSZ")},
+                        QStringLiteral("tHRSZ"),
+                        kListCaption};
+    spec.fromLine = QStringLiteral("  FROM hrsz ");
+    spec.sorts = {{QStringLiteral("Kód"), QStringLiteral("  ORDER BY tkod "),
+                   QStringLiteral("A lista, \"Sorszám\" szerint")},
+                  {QStringLiteral("HRSZ"), QStringLiteral("  ORDER BY tHRSZ "), kListCaption},
+                  {QStringLiteral("Település"), QStringLiteral("  ORDER BY tTelepules "),
+                   QStringLiteral("A lista, \"Helységnév\" szerint")},
+                  {QStringLiteral("HA"), QStringLiteral("  ORDER BY tHA "),
+                   QStringLiteral("A lista, \"ha,m2\" szerint")},
+                  {QStringLiteral("ID"), QStringLiteral("  ORDER BY IDt "),
+                   QStringLiteral("A lista, \"ID\" szerint")}};
+    spec.columns = {{QStringLiteral("tKod"), QStringLiteral("Kód")},
+                    {QStringLiteral("tHRSZ"), QStringLiteral("HRSZ")},
+                    {QStringLiteral("tTelepules"), QStringLiteral("Település")},
+                    {QStringLiteral("tHA"), QStringLiteral("HA")},
+                    {QStringLiteral("tAK"), QStringLiteral("AK")},
+                    {QStringLiteral("tHanyad"), QStringLiteral("Hányad")},
+                    {QStringLiteral("tFekves"), QStringLiteral("Fekvés")},
+                    {QStringLiteral("IDt"), QStringLiteral("ID")},
+                    {QStringLiteral("tMegjegyzes"), QStringLiteral("Megjegyzes")},
+                    {QStringLiteral("tMuvag"), QStringLiteral("Müv.ág")},
+                    {QStringLiteral("tMo"), QStringLiteral("Min.o.")}};
+    spec.detailFields = {
+        QStringLiteral("IDt"),        QStringLiteral("tKod"),    QStringLiteral("tHRSZ"),
+        QStringLiteral("tTelepules"), QStringLiteral("tFekves"), QStringLiteral("tHA"),
+        QStringLiteral("tAK"),        QStringLiteral("tHanyad"), QStringLiteral("tMegjegyzes")};
+    spec.clientWidth = 688;
+    spec.clientHeight = 446;
+    setupRegister(spec);
+
+    onClick("Button1", [this] { Button1Click(); });
+    onClick("Button2", [this] { Button2Click(); });
+    onClick("Button3", [this] { Button3Click(); });
+    onClick("Button4", [this] { Button4Click(); });
+
+    reopenList();
+    g_list_order = kListCaption;
+}
+
+TForm4::~TForm4() = default;
+
+void TForm4::showEvent(QShowEvent* event) {
+    RegisterWindow::showEvent(event);
+    ui::guarded(this, [this] {
+        reopenList();
+        ui->Label18->setText(g_list_order);
+    });
+}
+
+bool TForm4::lotUsed() const {
+    sql::Query& q = *Data->ZQ23;
+    q.close();
+    q.setSql({QStringLiteral("SELECT hHRSZkod, count(hHRSZkod) as db"),
+              QStringLiteral("FROM  hanyad"), QStringLiteral("WHERE (hHRSZkod = :p1)"),
+              QStringLiteral("GROUP BY hHRSZkod")});
+    q.setParamText(QStringLiteral("p1"),
+                   Data->ZQ20->fieldByName(QStringLiteral("tKod")).asString());
+    q.open();
+    return q.fieldByName(QStringLiteral("db")).asInteger() != 0;
+}
+
+void TForm4::Button1Click() {
+    g_entry_caption = QStringLiteral("Új HRSZ");
+    TForm5 dialog(this);
+    ui::showModal(dialog);
+}
+
+void TForm4::Button2Click() {
+    if (lotUsed())
+        ui::messages().confirm(this,
+                               QStringLiteral("A helyrajzi szám már használatban van ! Javitja ?"));
+    g_entry_caption = QStringLiteral("Helyrajzi szám módositás");
+    TForm5 dialog(this);
+    if (dialog.f_hrsz())
+        ui::showModal(dialog);
+}
+
+void TForm4::Button3Click() {
+    deleteHighlighted(
+        {[this] {
+             if (!lotUsed())
+                 return false;
+             ui::messages().confirm(
+                 this, QStringLiteral(
+                           "A helyrajzi szám már szerepel a tulajdoni hányad nyilvántartásban !"));
+             return true;
+         },
+         [] {
+             sql::Query& q = *Data->ZQ22;
+             q.close();
+             q.setSql({QStringLiteral("SELECT count(*) AS db FROM hrsz")});
+             q.open();
+             return q.fieldByName(QStringLiteral("db")).asInteger();
+         },
+         [] {
+             const QString code = Data->ZQ20->fieldByName(QStringLiteral("tkod")).asString();
+             sql::Query& q = *Data->ZQ23;
+             q.close();
+             q.setSql({QStringLiteral("DELETE FROM hrsz"), QStringLiteral("WHERE tkod = :p1")});
+             q.setParamText(QStringLiteral("p1"), code);
+             q.execSql();
+         },
+         QStringLiteral("Az helyrajzi sor törlölve!"),
+         QStringLiteral("Hiba: HRSZ DELETE törlésekor")});
+}
+
+void TForm4::Button4Click() {
+    sql::Query& q = *Data->ZQ23;
+    q.close();
+    q.setSql({QStringLiteral("SELECT * FROM hrsz ORDER BY tTelepules, tHRSZ, tKod")});
+    q.open();
+    q.refresh();
+    reports::showReport(QStringLiteral("Lista2.frf"), this);
+}

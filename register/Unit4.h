@@ -1,0 +1,31 @@
+// "Helyrajzi szám" — the lot register; also the lot picker of the title sheet.
+#pragma once
+
+#include "RegisterWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class TForm4;
+}
+
+class TForm4 : public RegisterWindow {
+    Q_OBJECT
+public:
+    explicit TForm4(QWidget* parent = nullptr);
+    ~TForm4() override;
+
+    Ui::TForm4* form() const { return ui.get(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Button1Click(); // "Új"
+    void Button2Click(); // "Módosít"
+    void Button3Click(); // "Töröl"
+    void Button4Click(); // "Nyomtat"
+    bool lotUsed() const;
+
+    std::unique_ptr<Ui::TForm4> ui;
+};

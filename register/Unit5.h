@@ -1,0 +1,33 @@
+// "Helyrajzi szám bevitel" — the lot entry dialog: a new lot or a change of the highlighted lot.
+#pragma once
+
+#include "EntryDialog.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TForm5;
+}
+
+class TForm5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm5(QWidget* parent = nullptr);
+    ~TForm5() override;
+
+    // Fills the edits from the current lot of ZQ20 for a change; false when that failed.
+    bool f_hrsz();
+
+    Ui::TForm5* form() const { return ui.get(); }
+
+private:
+    void Button1Click();
+    QString highestCode() const;
+    void insertLot(const QString& code) const;
+    void replaceLot() const;
+    void rereadList() const;
+
+    std::unique_ptr<Ui::TForm5> ui;
+    std::unique_ptr<app::EntryDialog> m_entry;
+};

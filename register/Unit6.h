@@ -1,0 +1,33 @@
+// "Tulajdonos bevitel" — the owner entry dialog: a new owner or a change of the highlighted owner.
+#pragma once
+
+#include "EntryDialog.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TForm6;
+}
+
+class TForm6 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm6(QWidget* parent = nullptr);
+    ~TForm6() override;
+
+    // Fills the edits from the current owner of ZQ30 for a change; false when that failed.
+    bool f_tulaj();
+
+    Ui::TForm6* form() const { return ui.get(); }
+
+private:
+    void Button1Click();
+    QString highestCode() const;
+    void insertOwner(const QString& code) const;
+    void replaceOwner() const;
+    void rereadList() const;
+
+    std::unique_ptr<Ui::TForm6> ui;
+    std::unique_ptr<app::EntryDialog> m_entry;
+};

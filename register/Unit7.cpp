@@ -1,0 +1,165 @@
+#include "Unit7.h"
+
+#include "Handover.h"
+#include "Unit6.h"
+#include "ui_Unit7.h"
+
+#include "Nyomtat.h"
+#include "Unit2.h"
+#include "ui/Dialogs.h"
+
+namespace {
+const QString kListCaption = QStringLiteral("A lista, \"Név\" szerint");
+}
+
+TForm7::TForm7(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui::TForm7>()) {
+    ui->setupUi(this);
+    RegisterSpec spec;
+    spec.list = Data->ZQ30;
+    spec.source = Data->DSQ30;
+    spec.listDefault = {{QStringLiteral("SELECT * FROM tulaj"), QStringLiteral("ORDER BY jNeve")},
+                        QStringLiteral("jNeve"),
+                        kListCaption};
+    spec.fromLine = QStringLiteral("  FROM tulaj ");
+    spec.sorts = {{QStringLiteral("Kód"), QStringLiteral("  ORDER BY jkod "),
+                   QStringLiteral("A lista, \"Kód\" szerint")},
+                  {QStringLiteral("Neve"), QStringLiteral("  ORDER BY jNeve "), kListCaption},
+                  {QStringLiteral("Helységnév"), QStringLiteral("  ORDER BY jHelyseg "),
+                   QStringLiteral("A lista, \"Település\" szerint")}};
+    spec.columns = {{QStringLiteral("jKod"), QStringLiteral("Kód")},
+                    {QStringLiteral("jNeve"), QStringLiteral("Neve")},
+                    {QStringLiteral("jSzul"), QStringLiteral("Szül. év")},
+                    {QStringLiteral("jAnyja"), QStringLiteral("Anyja")},
+                    {QStringLiteral("jIrszam"), QStringLiteral("Irányitószám")},
+                    {QStringLiteral("jHelyseg"), QStringLiteral("Helységnév")},
+                    {QStringLiteral("jUtca"), QStringLiteral("Utca")},
+                    {QStringLiteral("jAdoazon"), QStringLiteral("Adóazonositó")},
+                    {QStringLiteral("IDj"), QStringLiteral("ID")},
+                    {QStringLiteral("jMegjegyzes"), QStringLiteral("Megjegyzes")}};
+    spec.detailFields = {QStringLiteral("IDj"),      QStringLiteral("jKod"),
+                         QStringLiteral("jNeve"),    QStringLiteral("jSzul"),
+                         QStringLiteral("jAdoazon"), QStringLiteral("jAnyja"),
+                         QStringLiteral("jIrszam"),  QStringLiteral("jHelyseg"),
+                         QStringLiteral("jUtca"),    QStringLiteral("jMegjegyzes")};
+    spec.clientWidth = 650;
+    spec.clientHeight = 401;
+    setupRegister(spec);
+
+    onClick("Button1", [this] { Button1Click(); });
+    onClick("Button2", [this] { Button2Click(); });
+    onClick("Button3", [this] { Button3Click(); });
+    onClick("Button4", [this] { Button4Click(); });
+
+    reopenList();
+    g_list_order = kListCaption;
+}
+
+TForm7::~TForm7() = default;
+
+void TForm7::showEvent(QShowEvent* event) {
+    RegisterWindow::showEvent(event);
+    ui::guarded(this, [this] { openingSteps(); });
+}
+
+void TForm7::openingSteps() {
+    reopenList();
+    if (g_owner_caller == QLatin1String("Tulajdoni lapról")) {
+        Data->ZQ30->locate(QStringLiteral("jNeve"), g_owner_prefix);
+        g_owner_caller.clear();
+        ui->Edit1->setText(g_owner_prefix);
+    } else {
+        app::positionByCode(*Data->ZQ30, QStringLiteral("jKod"), g_owner_key);
+    }
+    ui->Label18->setText(g_list_order);
+}
+
+bool TForm7::ownerUsed(const QString& firstLine) const {
+    sql::Query& q = *Data->ZQ33;
+    q.close();
+    q.setSql({firstLine, QStringLiteral("FROM  hanyad"), QStringLiteral("WHERE (hNEVkod = :p1)"),
+              QStringLiteral("GROUP BY hNEVkod")});
+    q.setParamText(QStringLiteral("p1"),
+                   Data->ZQ30->fieldByName(QStringLiteral("jKod")).asString());
+    q.open();
+    return q.fieldByName(QStringLiteral("db")).asInteger() != 0;
+}
+
+// An owner with payments or powers of attorney stays: deleting him would orphan those rows.
+bool TForm7::ownerReferenced(const QString& statement, const QString& message) {
+    sql::Query& q = *Data->ZQ33;
+    q.close();
+    q.setSql({statement});
+    q.setParamText(QStringLiteral("p1"),
+                   Data->ZQ30->fieldByName(QStringLiteral("jKod")).asString());
+    q.open();
+    if (q.fieldByName(QStringLiteral("db")).asInteger() == 0)
+        return false;
+    ui::messages().confirm(this, message);
+    return true;
+}
+
+void TForm7::Button1Click() {
+    g_entry_caption = QStringLiteral("Új Név");
+    {
+        TForm6 dialog(this);
+        ui::showModal(dialog);
+    }
+    openingSteps();
+}
+
+void TForm7::Button2Click() {
+    if (ownerUsed(QStringLiteral("SELECT hNEVkod, count(hNevKod) as db")))
+        ui::messages().confirm(this, QStringLiteral("A név már használatban van ! Javitja ?"));
+    g_entry_caption = QStringLiteral("Tulajdonos módositás");
+    {
+        TForm6 dialog(this);
+        if (dialog.f_tulaj())
+            ui::showModal(dialog);
+    }
+    openingSteps();
+}
+
+void TForm7::Button3Click() {
+    deleteHighlighted(
+        {[this] {
+             if (ownerUsed(QStringLiteral("SELECT hNEVkod, count(hNEVkod) as db"))) {
+                 ui::messages().confirm(
+                     this,
+                     QStringLiteral("A név már szerepel a tulajdoni hányad nyilvántartásban !"));
+                 return true;
+             }
+             return ownerReferenced(
+                        QStringLiteral("SELECT count(*) AS db FROM kifiz WHERE kNevKod = :p1"),
+                        QStringLiteral("A név már szerepel a kifizetések között !")) ||
+                    ownerReferenced(
+                        QStringLiteral("SELECT count(*) AS db FROM meghatalm "
+                                       "WHERE mMzottKod = :p1 OR mMzoKod = :p1"),
+                        QStringLiteral("A név már szerepel a meghatalmazások között !"));
+         },
+         [] {
+             sql::Query& q = *Data->ZQ32;
+             q.close();
+             q.setSql({QStringLiteral("SELECT count(*) AS db FROM tulaj")});
+             q.open();
+             return q.fieldByName(QStringLiteral("db")).asInteger();
+         },
+         [] {
+             const QString code = Data->ZQ30->fieldByName(QStringLiteral("jkod")).asString();
+             sql::Query& q = *Data->ZQ33;
+             q.close();
+             q.setSql({QStringLiteral("DELETE FROM tulaj"), QStringLiteral("WHERE jkod = :p1")});
+             q.setParamText(QStringLiteral("p1"), code);
+             q.execSql();
+         },
+         QStringLiteral("A név törlölve!"), QStringLiteral("Hiba: tulaj DELETE törlésekor")});
+}
+
+void TForm7::Button4Click() {
+    sql::Query& q = *Data->ZQ33;
+    q.close();
+    q.setSql({QStringLiteral("SELECT * FROM tulaj ORDER BY jNeve, jSzul")});
+    q.open();
+    q.refresh();
+    reports::setLandscape();
+    reports::showReport(QStringLiteral("Lista3.frf"), this);
+}

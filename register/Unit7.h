@@ -1,0 +1,33 @@
+// "Tulajdonos" — the owner register; also the owner picker of the share entry dialog.
+#pragma once
+
+#include "RegisterWindow.h"
+
+#include <memory>
+
+namespace Ui {
+class TForm7;
+}
+
+class TForm7 : public RegisterWindow {
+    Q_OBJECT
+public:
+    explicit TForm7(QWidget* parent = nullptr);
+    ~TForm7() override;
+
+    Ui::TForm7* form() const { return ui.get(); }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void openingSteps();
+    void Button1Click(); // "Új"
+    void Button2Click(); // "Módosít"
+    void Button3Click(); // "Töröl"
+    void Button4Click(); // "Nyomtat"
+    bool ownerUsed(const QString& firstLine) const;
+    bool ownerReferenced(const QString& statement, const QString& message);
+
+    std::unique_ptr<Ui::TForm7> ui;
+};
