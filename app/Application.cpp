@@ -2,11 +2,16 @@
 
 #include "ui/Dialogs.h"
 
+#include <QFont>
 #include <exception>
 
 namespace app {
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // The windows are laid out for a compact sans-serif face of Arial's metrics.
+    QFont font(QStringLiteral("Arial"), 9);
+    setFont(font);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {
