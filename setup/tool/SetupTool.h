@@ -1,0 +1,14 @@
+// The set-up tool's run: parse the command line, connect as administrator, create what is
+// missing and report it.
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+namespace setup {
+
+enum ExitCode { Success = 0, ServerFailure = 1, UsageError = 2 };
+
+int runSetupTool(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+} // namespace setup
