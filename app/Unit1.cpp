@@ -10,6 +10,7 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
+#include <QFont>
 #include <QDialog>
 #include <exception>
 
@@ -22,6 +23,10 @@ TForm1::TForm1(MenuWindows windows, QWidget* parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TForm1>()), m_windows(std::move(windows)) {
     ui->setupUi(this);
     resize(605, 186);
+    // The whole menu fits the narrow window in one row.
+    QFont menuFont = ui->MainMenu1->font();
+    menuFont.setPointSize(8);
+    ui->MainMenu1->setFont(menuFont);
     app::centreOnDesktop(this);
 
     // Entries whose window exists open it; the rest wait for their window.
