@@ -20,7 +20,7 @@ namespace {
 
 // Fills hrsz with lots coded 1 ... count (row identifiers in the same order).
 void fillLots(int count) {
-    adminExec(QStringLiteral("TRUNCATE hrsz"));
+    adminExec(QStringLiteral("DELETE FROM hrsz"));
     if (count > 0)
         adminExec(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ, tHA) "
                                  "SELECT seq, CONCAT(seq, '/1'), seq / 4 FROM seq_1_to_%1")

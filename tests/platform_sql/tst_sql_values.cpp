@@ -57,7 +57,7 @@ void SqlValuesTest::initTestCase() {
 void SqlValuesTest::init() {
     slot().close();
     slot().clearSql();
-    adminExec(QStringLiteral("TRUNCATE hrsz; TRUNCATE tulaj; TRUNCATE kifiz"));
+    adminExec(QStringLiteral("DELETE FROM hrsz; DELETE FROM tulaj; DELETE FROM kifiz"));
 }
 
 void SqlValuesTest::cleanupTestCase() {
