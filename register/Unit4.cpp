@@ -8,6 +8,8 @@
 #include "Unit2.h"
 #include "ui/Dialogs.h"
 
+#include <QShowEvent>
+
 namespace {
 const QString kListCaption = QStringLiteral("A lista, \"HRSZ\" szerint");
 }
@@ -62,6 +64,8 @@ TForm4::~TForm4() = default;
 
 void TForm4::showEvent(QShowEvent* event) {
     RegisterWindow::showEvent(event);
+    if (event->spontaneous()) // the window system showing it again is no new opening
+        return;
     ui::guarded(this, [this] {
         reopenList();
         ui->Label18->setText(g_list_order);

@@ -8,6 +8,8 @@
 #include "Unit2.h"
 #include "ui/Dialogs.h"
 
+#include <QShowEvent>
+
 namespace {
 const QString kListCaption = QStringLiteral("A lista, \"Név\" szerint");
 }
@@ -58,12 +60,15 @@ TForm7::~TForm7() = default;
 
 void TForm7::showEvent(QShowEvent* event) {
     RegisterWindow::showEvent(event);
+    if (event->spontaneous()) // the window system showing it again is no new opening
+        return;
     ui::guarded(this, [this] { openingSteps(); });
 }
 
 void TForm7::openingSteps() {
+
     reopenList();
-    if (g_owner_caller == QLatin1String("Tulajdoni lapról")) {
+    if (g_owner_caller == QStringLiteral("Tulajdoni lapról")) {
         Data->ZQ30->locate(QStringLiteral("jNeve"), g_owner_prefix);
         g_owner_caller.clear();
         ui->Edit1->setText(g_owner_prefix);
