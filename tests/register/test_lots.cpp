@@ -1,6 +1,7 @@
 // The lot register and lot entry dialog, driven as the operator drives them.
 #include "RegisterFixture.h"
 
+#include "ListBehaviours.h"
 #include "Unit4.h"
 #include "Unit5.h"
 
@@ -404,6 +405,51 @@ private slots:
         settlement->setFocus();
         QTest::keyClick(settlement, Qt::Key_Return);
         QCOMPARE(e.focusWidget(), e.findChild<QLineEdit*>("Edit5"));
+    }
+
+    // Enter in the search edit moves the focus on and still reaches the edit: it searches by
+    // the whole text.
+    void enterInSearchEditReachesIt() {
+        threeLots();
+        TForm4 reg;
+        reg.show();
+        QApplication::setActiveWindow(&reg);
+        auto* edit = reg.findChild<QLineEdit*>("Edit1");
+        edit->setFocus();
+        edit->setText(QStringLiteral("045"));
+        Data->ZQ20->first();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(reg.focusWidget(), reg.findChild<QPushButton*>("Button6"));
+        QCOMPARE(currentLot(), QStringLiteral("045/1"));
+    }
+
+    // A code matches whole: "1" does not find "12".
+    void positionByCodeIsExact() {
+        adminExec(QStringLiteral(
+            "INSERT INTO hrsz (tKod,tHRSZ,tTelepules,tHA,tAK,tHanyad,tBERLOkod,tMuvag) VALUES "
+            "(12,'A','A',1,1,1,1,'r'),(21,'B','A',1,1,1,1,'r'),(1,'C','A',1,1,1,1,'r')"));
+        app::reopen(*Data->ZQ20, {"SELECT * FROM hrsz", "ORDER BY tHRSZ"});
+        QVERIFY(app::positionByCode(*Data->ZQ20, "tKod", "1"));
+        QCOMPARE(currentLot(), QStringLiteral("C"));
+        QVERIFY(!app::positionByCode(*Data->ZQ20, "tKod", "2"));
+        QCOMPARE(currentLot(), QStringLiteral("A"));
+    }
+
+    // A template that cannot be opened stops the print: the standard error box, no preview.
+    void missingTemplateStopsPrint() {
+        threeLots();
+        QTemporaryDir empty;
+        const QString here = QDir::currentPath();
+        QDir::setCurrent(empty.path());
+        ModalScript script;
+        script.then([](QDialog& reg) { click(reg, "Button4"); });
+        TForm4 reg;
+        ui::showModal(reg);
+        QDir::setCurrent(here);
+        QCOMPARE(script.shownWindows, QStringList{"TForm4"});
+        QCOMPARE(fx->messages.shown.size(), size_t(1));
+        QCOMPARE(fx->messages.shown[0].kind, Message::Kind::Error);
+        QVERIFY(fx->messages.shown[0].text.contains("Lista2.frf"));
     }
 
     void keyFilters() {
