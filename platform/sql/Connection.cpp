@@ -92,7 +92,9 @@ struct Connection::Prepared {
     }
 };
 
-Connection::Connection(Settings settings) : m_settings(std::move(settings)) {}
+Connection::Connection(Settings settings) : m_settings(std::move(settings)) {
+    m_clock.start();
+}
 
 Connection::~Connection() {
     disconnect();
@@ -137,6 +139,7 @@ void Connection::connect() {
 }
 
 void Connection::disconnect() {
+    m_reads.clear();
     m_cache.clear(); // statements first: they belong to the handle
     if (m_mysql) {
         mysql_close(m_mysql);
@@ -177,27 +180,78 @@ std::shared_ptr<Connection::Prepared> Connection::prepared(const QString& sqlTex
     return p;
 }
 
+void Connection::forgetReads() {
+    m_reads.clear();
+}
+
+QString Connection::readKey(const QString& sqlText, const QStringList& names,
+                            const ParamList& params) {
+    QString key = sqlText;
+    for (const QString& name : names) {
+        const Param p = params.get(name);
+        key += QChar(0x1F) + QString::number(static_cast<int>(p.type)) + QChar(0x1E);
+        switch (p.type) {
+        case Param::Type::Null:
+            break;
+        case Param::Type::Text:
+            key += p.text;
+            break;
+        case Param::Type::Integer:
+            key += QString::number(p.integer);
+            break;
+        case Param::Type::Float:
+            key += QString::number(p.real, 'g', 17);
+            break;
+        case Param::Type::Date:
+            key += p.date.toString(Qt::ISODate);
+            break;
+        }
+    }
+    return key;
+}
+
+void Connection::keepRead(const QString& key, const RowStore& rows) {
+    constexpr int kKeptReads = 16;
+    if (m_reads.size() >= kKeptReads)
+        m_reads.clear();
+    m_reads.insert(key, KeptRead{rows, m_clock.elapsed()});
+}
+
 void Connection::run(const QString& sqlText, const ParamList& params, RowStore* rows,
-                     quint64* affected) {
+                     quint64* affected, bool reuseReads) {
     if (rows)
         rows->clear();
-    if (!sqlText.contains(QLatin1Char(':'))) {
-        const QByteArray text = cp1250::encode(sqlText);
-        connect();
-        runPlain(text, rows, affected);
-        return;
+    const ParsedSql parsed =
+        sqlText.contains(QLatin1Char(':')) ? parseParams(sqlText) : ParsedSql{sqlText, {}};
+    if (!rows) {
+        m_reads.clear(); // an execute may change what any read would give
+    } else if (reuseReads) {
+        const QString key = readKey(sqlText, parsed.names, params);
+        const auto it = m_reads.constFind(key);
+        if (it != m_reads.constEnd() && m_clock.elapsed() - it->readAt < readReuseMs &&
+            connected()) {
+            *rows = it->rows;
+            if (affected)
+                *affected = 0;
+            return;
+        }
     }
-    const ParsedSql parsed = parseParams(sqlText);
     if (parsed.names.isEmpty()) {
         const QByteArray text = cp1250::encode(parsed.text);
         connect();
         runPlain(text, rows, affected);
-        return;
+    } else {
+        connect();
+        // Held here so a failure that drops the cache cannot free it under us.
+        const std::shared_ptr<Prepared> p = prepared(sqlText);
+        runPrepared(*p, params, rows, affected);
     }
-    connect();
-    // Held here so a failure that drops the cache cannot free it under us.
-    const std::shared_ptr<Prepared> p = prepared(sqlText);
-    runPrepared(*p, params, rows, affected);
+    if (rows && reuseReads) {
+        if (rows->columnCount() > 0)
+            keepRead(readKey(sqlText, parsed.names, params), *rows);
+        else
+            m_reads.clear(); // a statement opened for rows that gave none may have written
+    }
 }
 
 void Connection::runPlain(const QByteArray& text, RowStore* rows, quint64* affected) {

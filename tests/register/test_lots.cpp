@@ -252,6 +252,7 @@ private slots:
         QCOMPARE(Data->ZQ20->recordCount(), 2);
         // The last lot stays.
         adminExec("DELETE FROM hrsz WHERE tKod <> 2");
+        Data->ZCon1.forgetReads();
         Data->ZQ20->refresh();
         fx->messages.clear();
         click(reg, "Button3");

@@ -1,0 +1,150 @@
+// Times the lot and owner registers on a large register: opening, one search keystroke, one save.
+// Prints figures; the database is the one TAVRELO_DB_* names (bench/run fills it).
+#include "Handover.h"
+#include "Unit2.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "Unit6.h"
+#include "Unit7.h"
+#include "conv/Conventions.h"
+#include "ui/Dialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Runs an action a few times; prints the first run (nothing reused from earlier reads) and the
+// median of the rest in milliseconds.
+void measure(const char* what, const std::function<void()>& action, int runs = 6) {
+    Data->ZCon1.forgetReads();
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        action();
+        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    const double first = ms.front();
+    ms.erase(ms.begin());
+    std::sort(ms.begin(), ms.end());
+    std::printf("  %-32s first %7.1f ms   then median %7.1f ms (min %.1f, max %.1f)\n", what, first,
+                ms[ms.size() / 2], ms.front(), ms.back());
+}
+
+class PrintedBoxes : public ui::MessageService {
+public:
+    void information(QWidget*, const QString& t) override {
+        std::printf("  [box] %s\n", qPrintable(t));
+    }
+    ui::Confirm confirm(QWidget*, const QString&) override { return ui::Confirm::Yes; }
+    bool question(QWidget*, const QString&) override { return true; }
+    void error(QWidget*, const QString& t) override {
+        std::printf("  [error] %s\n", qPrintable(t));
+    }
+};
+
+void set(QWidget& w, const char* edit, const QString& text) {
+    w.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(text);
+}
+
+void ok(QWidget& w) {
+    w.findChild<QPushButton*>(QStringLiteral("Button1"))->click();
+}
+
+// One keystroke into the register's search edit (re-read, locate, caption).
+void keystroke(QWidget& reg, int n) {
+    auto* edit = reg.findChild<QLineEdit*>(QStringLiteral("Edit1"));
+    edit->setFocus();
+    edit->setText(QString(QStringLiteral("KNSBT").at(n % 5)));
+    QTest::keyClick(edit, Qt::Key_A);
+}
+
+void lots() {
+    std::printf("Lot register (%d lots)\n", [] {
+        TForm4 r;
+        return Data->ZQ20->recordCount();
+    }());
+    measure("open (create and show)", [] {
+        TForm4 r;
+        r.show();
+    });
+    TForm4 reg;
+    reg.show();
+    int n = 0;
+    measure("one search keystroke", [&] { keystroke(reg, n++); });
+    measure("save a new lot", [&] {
+        g_entry_caption = QStringLiteral("Új HRSZ");
+        TForm5 d;
+        set(d, "Edit3", QStringLiteral("0999/%1").arg(n++));
+        set(d, "Edit4", QStringLiteral("Mérőháza"));
+        set(d, "Edit11", QStringLiteral("szántó"));
+        set(d, "Edit6", QStringLiteral("1,5"));
+        set(d, "Edit7", QStringLiteral("2,25"));
+        set(d, "Edit8", QStringLiteral("12"));
+        ok(d);
+    });
+    measure("save a change", [&] {
+        g_entry_caption = QStringLiteral("Helyrajzi szám módositás");
+        TForm5 d;
+        d.f_hrsz();
+        set(d, "Edit9", QStringLiteral("módosítva %1").arg(n++));
+        ok(d);
+    });
+}
+
+void owners() {
+    std::printf("Owner register (%d owners)\n", [] {
+        TForm7 r;
+        return Data->ZQ30->recordCount();
+    }());
+    measure("open (create and show)", [] {
+        TForm7 r;
+        r.show();
+    });
+    TForm7 reg;
+    reg.show();
+    int n = 0;
+    measure("one search keystroke", [&] { keystroke(reg, n++); });
+    measure("save a new owner", [&] {
+        g_entry_caption = QStringLiteral("Új Név");
+        TForm6 d;
+        set(d, "Edit3", QStringLiteral("Próba Őrs %1").arg(n++));
+        ok(d);
+    });
+    measure("save a change", [&] {
+        g_entry_caption = QStringLiteral("Tulajdonos módositás");
+        TForm6 d;
+        d.f_tulaj();
+        set(d, "Edit10", QStringLiteral("módosítva %1").arg(n++));
+        ok(d);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ui::setMessageService(std::make_unique<PrintedBoxes>());
+    ui::setModalRunner([](QDialog& d) {
+        d.show();
+        return 0;
+    });
+    conv::installProcessWide();
+    Data = new TData();
+    Data->ZCon1.connect();
+    for (sql::Table* t : Data->tables())
+        t->open();
+    lots();
+    owners();
+    delete Data;
+    return 0;
+}
