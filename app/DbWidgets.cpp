@@ -74,7 +74,13 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
 
 void DbGrid::setDataSource(sql::DataSource* source, std::vector<GridColumn> columns) {
     m_source = source;
+    std::vector<int> widths;
+    for (const GridColumn& c : columns)
+        widths.push_back(c.width);
     setModel(new GridModel(*source, std::move(columns), this));
+    for (size_t i = 0; i < widths.size(); ++i)
+        if (widths[i] > 0)
+            setColumnWidth(static_cast<int>(i), widths[i]);
     sql::Dataset* rows = &source->dataset();
     connect(model(), &QAbstractItemModel::modelReset, this, [this] { showCurrent(); });
     connect(rows, &sql::Dataset::currentChanged, this, [this] { showCurrent(); });

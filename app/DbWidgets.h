@@ -18,6 +18,7 @@ namespace app {
 struct GridColumn {
     QString field;
     QString title;
+    int width = 0; // pixels; 0 for the grid's default
 };
 
 // The grid's own columns over a data source: chosen fields, in order, with titles.

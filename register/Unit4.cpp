@@ -32,15 +32,15 @@ TForm4::TForm4(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui
                    QStringLiteral("A lista, \"ha,m2\" szerint")},
                   {QStringLiteral("ID"), QStringLiteral("  ORDER BY IDt "),
                    QStringLiteral("A lista, \"ID\" szerint")}};
-    spec.columns = {{QStringLiteral("tKod"), QStringLiteral("Kód")},
+    spec.columns = {{QStringLiteral("tKod"), QStringLiteral("Kód"), 50},
                     {QStringLiteral("tHRSZ"), QStringLiteral("HRSZ")},
-                    {QStringLiteral("tTelepules"), QStringLiteral("Település")},
+                    {QStringLiteral("tTelepules"), QStringLiteral("Település"), 120},
                     {QStringLiteral("tHA"), QStringLiteral("HA")},
                     {QStringLiteral("tAK"), QStringLiteral("AK")},
                     {QStringLiteral("tHanyad"), QStringLiteral("Hányad")},
                     {QStringLiteral("tFekves"), QStringLiteral("Fekvés")},
                     {QStringLiteral("IDt"), QStringLiteral("ID")},
-                    {QStringLiteral("tMegjegyzes"), QStringLiteral("Megjegyzes")},
+                    {QStringLiteral("tMegjegyzes"), QStringLiteral("Megjegyzes"), 140},
                     {QStringLiteral("tMuvag"), QStringLiteral("Müv.ág")},
                     {QStringLiteral("tMo"), QStringLiteral("Min.o.")}};
     spec.detailFields = {

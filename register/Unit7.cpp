@@ -28,13 +28,13 @@ TForm7::TForm7(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui
                   {QStringLiteral("Neve"), QStringLiteral("  ORDER BY jNeve "), kListCaption},
                   {QStringLiteral("Helységnév"), QStringLiteral("  ORDER BY jHelyseg "),
                    QStringLiteral("A lista, \"Település\" szerint")}};
-    spec.columns = {{QStringLiteral("jKod"), QStringLiteral("Kód")},
-                    {QStringLiteral("jNeve"), QStringLiteral("Neve")},
-                    {QStringLiteral("jSzul"), QStringLiteral("Szül. év")},
-                    {QStringLiteral("jAnyja"), QStringLiteral("Anyja")},
+    spec.columns = {{QStringLiteral("jKod"), QStringLiteral("Kód"), 50},
+                    {QStringLiteral("jNeve"), QStringLiteral("Neve"), 160},
+                    {QStringLiteral("jSzul"), QStringLiteral("Szül. év"), 60},
+                    {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
                     {QStringLiteral("jIrszam"), QStringLiteral("Irányitószám")},
                     {QStringLiteral("jHelyseg"), QStringLiteral("Helységnév")},
-                    {QStringLiteral("jUtca"), QStringLiteral("Utca")},
+                    {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
                     {QStringLiteral("jAdoazon"), QStringLiteral("Adóazonositó")},
                     {QStringLiteral("IDj"), QStringLiteral("ID")},
                     {QStringLiteral("jMegjegyzes"), QStringLiteral("Megjegyzes")}};
