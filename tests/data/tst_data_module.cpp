@@ -11,7 +11,6 @@
 #include <QToolButton>
 #include <memory>
 
-using testsupport::adminExec;
 using testsupport::adminValue;
 
 class DataModuleTest : public QObject {
@@ -38,6 +37,12 @@ private slots:
     void gridsAndLabelsFollowTheSlotsCurrentRow();
 
 private:
+    // Changes the tables as another client would; the program is told, as it keeps reads.
+    void fixture(const QString& sql) {
+        testsupport::adminExec(sql);
+        m_data->ZCon1.forgetReads();
+    }
+
     std::unique_ptr<TData> m_data;
 };
 
@@ -48,7 +53,7 @@ void DataModuleTest::initTestCase() {
 }
 
 void DataModuleTest::init() {
-    adminExec(
+    fixture(
         QStringLiteral("DELETE FROM hrsz; DELETE FROM tulaj; DELETE FROM hanyad; DELETE FROM dij; "
                        "DELETE FROM meghatalm; DELETE FROM kifiz"));
 }
@@ -125,7 +130,7 @@ void DataModuleTest::querySlots() {
 }
 
 void DataModuleTest::startUpOpensTheEightTables() {
-    adminExec(QStringLiteral("INSERT INTO berlo (bNev, bDij) VALUES ('Vadásztársaság', 1200.5)"));
+    fixture(QStringLiteral("INSERT INTO berlo (bNev, bDij) VALUES ('Vadásztársaság', 1200.5)"));
     TData data;
     data.ZCon1.connect();
     for (sql::Table* t : data.tables())
@@ -140,12 +145,12 @@ void DataModuleTest::startUpOpensTheEightTables() {
     QCOMPARE(data.ZTable4->fieldByName(QStringLiteral("bDij")).asString(),
              QStringLiteral("1200,50"));
     QVERIFY(data.ZTable6->eof());
-    adminExec(QStringLiteral("DELETE FROM berlo"));
+    fixture(QStringLiteral("DELETE FROM berlo"));
 }
 
 void DataModuleTest::largeTableOpensOnePage() {
-    adminExec(QStringLiteral("INSERT INTO dij (dKod, dBerlokod, dHkod, dEv, dFt) "
-                             "SELECT seq, 1, seq, '2009', seq * 10 FROM seq_1_to_1000"));
+    fixture(QStringLiteral("INSERT INTO dij (dKod, dBerlokod, dHkod, dEv, dFt) "
+                           "SELECT seq, 1, seq, '2009', seq * 10 FROM seq_1_to_1000"));
     sql::Table& dij = *m_data->ZTable6;
     dij.close();
     dij.open();
@@ -279,8 +284,8 @@ void DataModuleTest::rowsInsertedWithoutACodeCompareBelowZero() {
     QFETCH(QString, insert);
     QFETCH(QString, update);
     QFETCH(QString, check);
-    adminExec(QStringLiteral("INSERT INTO hanyad (hKod, hHRSZkod, hNEVkod, hBERLOkod, hDij) "
-                             "VALUES (1, 1, 5, 1, 1500), (2, 1, 6, 1, 2500)"));
+    fixture(QStringLiteral("INSERT INTO hanyad (hKod, hHRSZkod, hNEVkod, hBERLOkod, hDij) "
+                           "VALUES (1, 1, 5, 1, 1500), (2, 1, 6, 1, 2500)"));
     sql::Query& q = *m_data->ZQ61;
     q.setSql({insert});
     q.execSql();
@@ -327,8 +332,8 @@ void DataModuleTest::transactionsAreStatementsThroughASlot() {
 }
 
 void DataModuleTest::gridsAndLabelsFollowTheSlotsCurrentRow() {
-    adminExec(QStringLiteral("INSERT INTO tulaj (jKod, jNeve) VALUES (1, 'Ács Béla'), "
-                             "(2, 'Kovács Anna'), (3, 'Őri Ödön'), (4, 'Szabó Éva')"));
+    fixture(QStringLiteral("INSERT INTO tulaj (jKod, jNeve) VALUES (1, 'Ács Béla'), "
+                           "(2, 'Kovács Anna'), (3, 'Őri Ödön'), (4, 'Szabó Éva')"));
     sql::Query& owners = *m_data->ZQ30;
     owners.setSql({QStringLiteral("SELECT * FROM tulaj"), QStringLiteral("ORDER BY jNeve")});
     owners.open();

@@ -77,9 +77,15 @@ void SqlReconnectTest::statementsFailWhileTheServerIsDownAndWorkAfter() {
     QCOMPARE(slot.fieldByName(QStringLiteral("n")).asInteger(), 2);
 
     m_server->stop();
-    // The open connection is gone: the statement fails with the client library's error.
+    // The open connection is gone: a statement fails with the client library's error.
+    if (withParameter) {
+        slot.setSql({QStringLiteral("UPDATE hrsz SET tMo = :p1")});
+        slot.setParamText(QStringLiteral("p1"), QStringLiteral("x"));
+    } else {
+        slot.setSql({QStringLiteral("UPDATE hrsz SET tMo = 'x'")});
+    }
     try {
-        countLots(slot, withParameter);
+        slot.execSql();
         QFAIL("a statement ran without a server");
     } catch (const sql::Error& e) {
         QVERIFY2(isConnectionError(e.code()), qPrintable(QString::number(e.code())));

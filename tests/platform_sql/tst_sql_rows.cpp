@@ -14,21 +14,6 @@
 #include <QTableView>
 #include <memory>
 
-using testsupport::adminExec;
-
-namespace {
-
-// Fills hrsz with lots coded 1 ... count (row identifiers in the same order).
-void fillLots(int count) {
-    adminExec(QStringLiteral("DELETE FROM hrsz"));
-    if (count > 0)
-        adminExec(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ, tHA) "
-                                 "SELECT seq, CONCAT(seq, '/1'), seq / 4 FROM seq_1_to_%1")
-                      .arg(count));
-}
-
-} // namespace
-
 class SqlRowsTest : public QObject {
     Q_OBJECT
 
@@ -57,26 +42,42 @@ private slots:
 private:
     sql::Query& slot() { return *m_slot; }
     void openOwners();
+    void fillLots(int count);
+    // Changes the tables as another client would; the program is told, as it keeps reads.
+    void fixture(const QString& sql) {
+        testsupport::adminExec(sql);
+        m_connection->forgetReads();
+    }
 
     std::unique_ptr<sql::Connection> m_connection;
     std::unique_ptr<sql::Query> m_slot;
 };
+
+// Fills hrsz with lots coded 1 ... count (row identifiers in the same order).
+void SqlRowsTest::fillLots(int count) {
+    fixture(QStringLiteral("DELETE FROM hrsz"));
+    if (count > 0)
+        fixture(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ, tHA) "
+                               "SELECT seq, CONCAT(seq, '/1'), seq / 4 FROM seq_1_to_%1")
+                    .arg(count));
+}
 
 void SqlRowsTest::initTestCase() {
     conv::installProcessWide();
     testsupport::useFreshDatabase(QStringLiteral("t_platform_sql_rows"));
     m_connection = std::make_unique<sql::Connection>();
     m_slot = std::make_unique<sql::Query>(*m_connection, QStringLiteral("ZQ30"));
-    adminExec(QStringLiteral("INSERT INTO tulaj (jKod, jNeve, jHelyseg) VALUES "
-                             "(1, 'Ács Béla', 'Tavrelo'), (2, 'Kovács Anna', 'Tavrelo'), "
-                             "(3, 'kovács Zoltán', 'Alsóörs'), (4, 'Orosz Péter', NULL), "
-                             "(5, 'Őri Ödön', 'Őrbottyán'), (6, 'Öreg Ödön', ''), "
-                             "(7, 'Szabó Éva', 'Tavrelo'), (10, 'Tóth Tibor', 'Tavrelo')"));
+    fixture(QStringLiteral("INSERT INTO tulaj (jKod, jNeve, jHelyseg) VALUES "
+                           "(1, 'Ács Béla', 'Tavrelo'), (2, 'Kovács Anna', 'Tavrelo'), "
+                           "(3, 'kovács Zoltán', 'Alsóörs'), (4, 'Orosz Péter', NULL), "
+                           "(5, 'Őri Ödön', 'Őrbottyán'), (6, 'Öreg Ödön', ''), "
+                           "(7, 'Szabó Éva', 'Tavrelo'), (10, 'Tóth Tibor', 'Tavrelo')"));
 }
 
 void SqlRowsTest::init() {
     slot().close();
     slot().clearSql();
+    fixture(QStringLiteral("DELETE FROM tulaj WHERE jKod > 10"));
 }
 
 void SqlRowsTest::cleanupTestCase() {
@@ -233,14 +234,28 @@ void SqlRowsTest::refreshRightAfterOpenShowsTheSameRows() {
 void SqlRowsTest::refreshReadsTheRowsAgain() {
     openOwners();
     slot().last();
-    adminExec(QStringLiteral("INSERT INTO tulaj (jKod, jNeve) VALUES (11, 'Új Ügyfél')"));
+    // Another window adds an owner through its own slot.
+    sql::Query other(*m_connection, QStringLiteral("ZQ33"));
+    other.setSql({QStringLiteral("INSERT INTO tulaj (jKod, jNeve) VALUES (:p1, :p2)")});
+    other.setParamText(QStringLiteral("p1"), QStringLiteral("11"));
+    other.setParamText(QStringLiteral("p2"), QStringLiteral("Új Ügyfél"));
+    other.execSql();
     QCOMPARE(slot().recordCount(), 8);
+
     slot().refresh();
     QCOMPARE(slot().recordCount(), 9);
     QCOMPARE(slot().currentRow(), 0);
     slot().last();
     QCOMPARE(slot().fieldByName(QStringLiteral("jNeve")).asString(), QStringLiteral("Új Ügyfél"));
-    adminExec(QStringLiteral("DELETE FROM tulaj WHERE jKod = 11"));
+
+    // A change by another client shows once the program is told of it.
+    testsupport::adminExec(
+        QStringLiteral("UPDATE tulaj SET jNeve = 'Újabb Ügyfél' WHERE jKod = 11"));
+    m_connection->forgetReads();
+    slot().refresh();
+    slot().last();
+    QCOMPARE(slot().fieldByName(QStringLiteral("jNeve")).asString(),
+             QStringLiteral("Újabb Ügyfél"));
 }
 
 void SqlRowsTest::executeLeavesTheSlotClosed() {
@@ -331,7 +346,7 @@ void SqlRowsTest::tableReadsAPageAtATime() {
 void SqlRowsTest::tableLocateReadsOnUntilFound() {
     fillLots(1000);
     // Gaps in the key: pages go by key, not by position. 667 rows are left.
-    adminExec(QStringLiteral("DELETE FROM hrsz WHERE tKod % 3 = 0"));
+    fixture(QStringLiteral("DELETE FROM hrsz WHERE tKod % 3 = 0"));
     sql::Table table(*m_connection, QStringLiteral("ZTable2"), QStringLiteral("hrsz"),
                      QStringLiteral("IDt"));
     table.open();
@@ -386,7 +401,7 @@ void SqlRowsTest::closedTableHasNoRows() {
     QCOMPARE(table.loadedRows(), 0);
     QVERIFY(table.eof());
     // Open again after a row was added elsewhere: the table shows it.
-    adminExec(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ) VALUES (4, '4/1')"));
+    fixture(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ) VALUES (4, '4/1')"));
     table.open();
     QCOMPARE(table.recordCount(), 4);
 }

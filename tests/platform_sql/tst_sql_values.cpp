@@ -10,7 +10,6 @@
 #include <memory>
 #include <mysqld_error.h>
 
-using testsupport::adminExec;
 using testsupport::adminValue;
 
 class SqlValuesTest : public QObject {
@@ -41,6 +40,11 @@ private slots:
 
 private:
     sql::Query& slot() { return *m_slot; }
+    // Changes the tables as another client would; the program is told, as it keeps reads.
+    void fixture(const QString& sql) {
+        testsupport::adminExec(sql);
+        m_connection->forgetReads();
+    }
 
     std::unique_ptr<sql::Connection> m_connection;
     std::unique_ptr<sql::Query> m_slot;
@@ -57,7 +61,7 @@ void SqlValuesTest::initTestCase() {
 void SqlValuesTest::init() {
     slot().close();
     slot().clearSql();
-    adminExec(QStringLiteral("DELETE FROM hrsz; DELETE FROM tulaj; DELETE FROM kifiz"));
+    fixture(QStringLiteral("DELETE FROM hrsz; DELETE FROM tulaj; DELETE FROM kifiz"));
 }
 
 void SqlValuesTest::cleanupTestCase() {
@@ -197,7 +201,7 @@ void SqlValuesTest::hungarianLettersInTheTextAndFromOtherClients() {
                    QStringLiteral("VALUES (1, 'Árvíztűrő Őrs ÁÉÍÓÖŐÚÜŰ áéíóöőúüű')")});
     slot().execSql();
     // Written by another client in UTF-8.
-    adminExec(QStringLiteral(
+    fixture(QStringLiteral(
         "INSERT INTO tulaj (jKod, jNeve) VALUES (2, 'Árvíztűrő Őrs ÁÉÍÓÖŐÚÜŰ áéíóöőúüű')"));
     QCOMPARE(adminValue(QStringLiteral("SELECT COUNT(DISTINCT BINARY jNeve) FROM tulaj")),
              QStringLiteral("1"));
@@ -287,7 +291,7 @@ void SqlValuesTest::oneStatementPerText_data() {
 
 void SqlValuesTest::oneStatementPerText() {
     QFETCH(QString, text);
-    adminExec(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ) VALUES (1, '12/3')"));
+    fixture(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ) VALUES (1, '12/3')"));
     slot().setSql({text});
     slot().setParamText(QStringLiteral("p1"), QStringLiteral("1"));
     QVERIFY_THROWS_EXCEPTION(sql::Error, slot().open());
@@ -316,8 +320,8 @@ void SqlValuesTest::serverErrorCarriesCodeAndMessage() {
 }
 
 void SqlValuesTest::fieldsReadAsTheWindowsReadThem() {
-    adminExec(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ, tHA, tAK, tHanyad) "
-                             "VALUES (3, '0123', 12.5, 1234.25, 6)"));
+    fixture(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ, tHA, tAK, tHanyad) "
+                           "VALUES (3, '0123', 12.5, 1234.25, 6)"));
     slot().setSql({QStringLiteral("SELECT tKod, tHRSZ, tHA, tAK, tHA * 1E0 AS flo, tMo,"),
                    QStringLiteral("  tHA / tHanyad AS part FROM hrsz")});
     slot().open();
@@ -341,7 +345,7 @@ void SqlValuesTest::fieldsReadAsTheWindowsReadThem() {
 }
 
 void SqlValuesTest::fieldNamesIgnoreCase() {
-    adminExec(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ) VALUES (5, '7/2')"));
+    fixture(QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ) VALUES (5, '7/2')"));
     slot().setSql({QStringLiteral("SELECT * FROM hrsz")});
     slot().open();
     QCOMPARE(slot().fieldByName(QStringLiteral("tkod")).asInteger(), 5);
