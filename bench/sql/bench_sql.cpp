@@ -12,6 +12,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -28,7 +29,8 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Owner codes spread over the whole table, with their lessee codes.
+// 1 000 different owner codes spread over the whole table, with their lessee codes: every
+// statement of a round differs, so none is answered from the connection's kept reads.
 std::vector<Key> ownerKeys(sql::Connection& connection) {
     sql::Query q(connection, QStringLiteral("ZQ30"));
     q.setSql({QStringLiteral("SELECT jKod, jBERLOkod FROM tulaj ORDER BY jKod")});
@@ -41,8 +43,10 @@ std::vector<Key> ownerKeys(sql::Connection& connection) {
     if (all.empty())
         return keys;
     const size_t step = std::max<size_t>(1, all.size() / kStatements);
-    for (size_t i = 0; keys.size() < kStatements; i += step)
-        keys.push_back(all[(i * 7919) % all.size()]);
+    for (size_t k = 0; keys.size() < kStatements; ++k)
+        keys.push_back(all[(k * step) % all.size()]);
+    // In no particular order of codes, the same in every run.
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(20090101));
     return keys;
 }
 
