@@ -228,8 +228,9 @@ void Connection::run(const QString& sqlText, const ParamList& params, RowStore* 
     } else if (reuseReads) {
         const QString key = readKey(sqlText, parsed.names, params);
         const auto it = m_reads.constFind(key);
+        // A ping keeps a lost server from being answered by rows read before it went.
         if (it != m_reads.constEnd() && m_clock.elapsed() - it->readAt < readReuseMs &&
-            connected()) {
+            connected() && mysql_ping(m_mysql) == 0) {
             *rows = it->rows;
             if (affected)
                 *affected = 0;
