@@ -10,8 +10,8 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
-#include <QFont>
 #include <QDialog>
+#include <QFont>
 #include <exception>
 
 const QString TForm1::startupFailureText = QStringLiteral(
@@ -60,11 +60,7 @@ bool TForm1::startDatabase() {
     try {
         if (!Data)
             Data = new TData();
-        Data->ZCon1.connect();
-        for (sql::Table* t : Data->tables())
-            t->close();
-        for (sql::Table* t : Data->tables())
-            t->open();
+        Data->openTables();
         return true;
     } catch (const std::exception&) {
         if (ui::messages().confirm(this, startupFailureText) == ui::Confirm::Yes)

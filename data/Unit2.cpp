@@ -145,3 +145,11 @@ sql::Dataset* TData::reportDataSetRows(const QString& name) const {
 std::vector<sql::Table*> TData::tables() const {
     return {ZTable1, ZTable2, ZTable3, ZTable4, ZTable5, ZTable6, ZTable7, ZTable8};
 }
+
+void TData::openTables() {
+    ZCon1.connect();
+    for (sql::Table* t : tables())
+        t->close();
+    for (sql::Table* t : tables())
+        t->open();
+}

@@ -70,6 +70,8 @@ public:
     sql::Dataset* reportDataSetRows(const QString& name) const;
 
     std::vector<sql::Table*> tables() const;
+    // Connects and opens the eight tables in number order (each closed first).
+    void openTables();
 
 private:
     sql::Table* table(const char* name, const char* table, const char* key, bool readOnly);

@@ -1,6 +1,7 @@
 #include "RegisterWindow.h"
 
 #include "EnterKey.h"
+#include "Handover.h"
 #include "Windows.h"
 
 #include "sql/DataSource.h"
@@ -36,7 +37,14 @@ void RegisterWindow::setupRegister(const RegisterSpec& spec) {
     // "Kiválaszt" and "Mégsem" only close: a picker's choice is the list's current row.
     onClick("Button7", [this] { close(); });
     onClick("Button5", [this] { close(); });
+    onClick("Button1", [this] { Button1Click(); });
+    onClick("Button2", [this] { Button2Click(); });
+    onClick("Button3", [this] { Button3Click(); });
+    onClick("Button4", [this] { Button4Click(); });
     app::EnterKeyHandler::install(this);
+
+    reopenList();
+    g_list_order = spec.listDefault.caption;
 }
 
 void RegisterWindow::reopenList() {

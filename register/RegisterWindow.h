@@ -41,8 +41,13 @@ public:
     explicit RegisterWindow(QWidget* parent);
 
 protected:
-    // Wires the controls of the form (found by their designer names) after setupUi.
+    // Wires the controls of the form (found by their designer names) after setupUi, then runs
+    // the creation steps: the list in its default order, and its caption for the opening.
     void setupRegister(const RegisterSpec& spec);
+    virtual void Button1Click() = 0; // "Új"
+    virtual void Button2Click() = 0; // "Módosít"
+    virtual void Button3Click() = 0; // "Töröl"
+    virtual void Button4Click() = 0; // "Nyomtat"
     // Re-reads the list in its default order; it stands on its first row.
     void reopenList();
     // Title click on DBGrid1: re-sort by the register's table; other titles do nothing.

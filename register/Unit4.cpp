@@ -50,14 +50,6 @@ TForm4::TForm4(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui
     spec.clientWidth = 688;
     spec.clientHeight = 446;
     setupRegister(spec);
-
-    onClick("Button1", [this] { Button1Click(); });
-    onClick("Button2", [this] { Button2Click(); });
-    onClick("Button3", [this] { Button3Click(); });
-    onClick("Button4", [this] { Button4Click(); });
-
-    reopenList();
-    g_list_order = kListCaption;
 }
 
 TForm4::~TForm4() = default;

@@ -21,10 +21,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void Button1Click(); // "Új"
-    void Button2Click(); // "Módosít"
-    void Button3Click(); // "Töröl"
-    void Button4Click(); // "Nyomtat"
+    void Button1Click() override;
+    void Button2Click() override;
+    void Button3Click() override;
+    void Button4Click() override;
     bool lotUsed() const;
 
     std::unique_ptr<Ui::TForm4> ui;

@@ -70,6 +70,19 @@ QString TForm5::highestCode() const {
     return q.fieldByName(QStringLiteral("tKod")).asString();
 }
 
+// The lot's fields as both statements take them: texts as typed, numbers with the decimal comma.
+void TForm5::bindLot(sql::Query& q) const {
+    q.setParamText(QStringLiteral("p2"), ui->Edit3->text());
+    q.setParamText(QStringLiteral("p3"), ui->Edit4->text());
+    q.setParamText(QStringLiteral("p4"), ui->Edit5->text());
+    q.setParamFloat(QStringLiteral("p5"), conv::textToFloat(ui->Edit6->text()));
+    q.setParamFloat(QStringLiteral("p6"), conv::textToFloat(ui->Edit7->text()));
+    q.setParamFloat(QStringLiteral("p7"), conv::textToFloat(ui->Edit8->text()));
+    q.setParamText(QStringLiteral("p8"), ui->Edit9->text());
+    q.setParamText(QStringLiteral("p10"), ui->Edit11->text());
+    q.setParamText(QStringLiteral("p11"), ui->Edit12->text());
+}
+
 void TForm5::insertLot(const QString& code) const {
     sql::Query& q = *Data->ZQ22;
     q.close();
@@ -79,16 +92,8 @@ void TForm5::insertLot(const QString& code) const {
     q.addSql(QStringLiteral("VALUES        (  :p1,   :p2,        :p3,     :p4, :p5, :p6,     :p7,  "
                             "       :p8,       :p9,   :p10, :p11 )"));
     q.setParamText(QStringLiteral("p1"), code);
-    q.setParamText(QStringLiteral("p2"), ui->Edit3->text());
-    q.setParamText(QStringLiteral("p3"), ui->Edit4->text());
-    q.setParamText(QStringLiteral("p4"), ui->Edit5->text());
-    q.setParamFloat(QStringLiteral("p5"), conv::textToFloat(ui->Edit6->text()));
-    q.setParamFloat(QStringLiteral("p6"), conv::textToFloat(ui->Edit7->text()));
-    q.setParamFloat(QStringLiteral("p7"), conv::textToFloat(ui->Edit8->text()));
-    q.setParamText(QStringLiteral("p8"), ui->Edit9->text());
+    bindLot(q);
     q.setParamText(QStringLiteral("p9"), QStringLiteral("1"));
-    q.setParamText(QStringLiteral("p10"), ui->Edit11->text());
-    q.setParamText(QStringLiteral("p11"), ui->Edit12->text());
     q.execSql();
     g_lot_key = ui->Edit2->text();
 }
@@ -103,16 +108,8 @@ void TForm5::replaceLot() const {
                             "  :p7,         :p8,      :p9,   :p10, :p11 )"));
     q.setParamText(QStringLiteral("p0"), ui->Edit1->text());
     q.setParamText(QStringLiteral("p1"), ui->Edit2->text());
-    q.setParamText(QStringLiteral("p2"), ui->Edit3->text());
-    q.setParamText(QStringLiteral("p3"), ui->Edit4->text());
-    q.setParamText(QStringLiteral("p4"), ui->Edit5->text());
-    q.setParamFloat(QStringLiteral("p5"), conv::textToFloat(ui->Edit6->text()));
-    q.setParamFloat(QStringLiteral("p6"), conv::textToFloat(ui->Edit7->text()));
-    q.setParamFloat(QStringLiteral("p7"), conv::textToFloat(ui->Edit8->text()));
-    q.setParamText(QStringLiteral("p8"), ui->Edit9->text());
+    bindLot(q);
     q.setParamText(QStringLiteral("p9"), ui->Edit10->text());
-    q.setParamText(QStringLiteral("p10"), ui->Edit11->text());
-    q.setParamText(QStringLiteral("p11"), ui->Edit12->text());
     q.execSql();
     g_lot_key = ui->Edit2->text();
 }

@@ -6,6 +6,10 @@
 #include <QDialog>
 #include <memory>
 
+namespace sql {
+class Query;
+}
+
 namespace Ui {
 class TForm5;
 }
@@ -24,6 +28,7 @@ public:
 private:
     void Button1Click();
     QString highestCode() const;
+    void bindLot(sql::Query& q) const;
     void insertLot(const QString& code) const;
     void replaceLot() const;
     void rereadList() const;

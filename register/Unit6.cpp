@@ -65,6 +65,14 @@ QString TForm6::highestCode() const {
     return q.fieldByName(QStringLiteral("jKod")).asString();
 }
 
+// The owner's fields as both statements take them, all as typed text.
+void TForm6::bindOwner(sql::Query& q) const {
+    const QLineEdit* const edits[] = {ui->Edit3, ui->Edit4, ui->Edit5, ui->Edit6,
+                                      ui->Edit7, ui->Edit8, ui->Edit9, ui->Edit10};
+    for (int i = 0; i < 8; ++i)
+        q.setParamText(QStringLiteral("p%1").arg(i + 2), edits[i]->text());
+}
+
 void TForm6::insertOwner(const QString& code) const {
     sql::Query& q = *Data->ZQ32;
     q.close();
@@ -74,14 +82,7 @@ void TForm6::insertOwner(const QString& code) const {
     q.addSql(QStringLiteral("VALUES        (  :p1,    :p2,   :p3,    :p4,     :p5,      :p6,   "
                             ":p7,      :p8,         :p9,      :p10 )"));
     q.setParamText(QStringLiteral("p1"), code);
-    q.setParamText(QStringLiteral("p2"), ui->Edit3->text());
-    q.setParamText(QStringLiteral("p3"), ui->Edit4->text());
-    q.setParamText(QStringLiteral("p4"), ui->Edit5->text());
-    q.setParamText(QStringLiteral("p5"), ui->Edit6->text());
-    q.setParamText(QStringLiteral("p6"), ui->Edit7->text());
-    q.setParamText(QStringLiteral("p7"), ui->Edit8->text());
-    q.setParamText(QStringLiteral("p8"), ui->Edit9->text());
-    q.setParamText(QStringLiteral("p9"), ui->Edit10->text());
+    bindOwner(q);
     q.setParamText(QStringLiteral("p10"), QStringLiteral("1"));
     q.execSql();
     g_owner_key = ui->Edit2->text();
@@ -95,11 +96,10 @@ void TForm6::replaceOwner() const {
                             "jHelyseg, jUtca, jAdoazon, jMegjegyzes, jBERLOkod )"));
     q.addSql(QStringLiteral("VALUES         (  :p0,  :p1,   :p2,   :p3,    :p4,     :p5,      :p6, "
                             "  :p7,      :p8,         :p9,      :p10 )"));
-    const QLineEdit* const edits[] = {ui->Edit1, ui->Edit2,  ui->Edit3, ui->Edit4,
-                                      ui->Edit5, ui->Edit6,  ui->Edit7, ui->Edit8,
-                                      ui->Edit9, ui->Edit10, ui->Edit11};
-    for (int i = 0; i < 11; ++i)
-        q.setParamText(QStringLiteral("p%1").arg(i), edits[i]->text());
+    q.setParamText(QStringLiteral("p0"), ui->Edit1->text());
+    q.setParamText(QStringLiteral("p1"), ui->Edit2->text());
+    bindOwner(q);
+    q.setParamText(QStringLiteral("p10"), ui->Edit11->text());
     q.execSql();
     g_owner_key = ui->Edit2->text();
 }

@@ -6,6 +6,10 @@
 #include <QDialog>
 #include <memory>
 
+namespace sql {
+class Query;
+}
+
 namespace Ui {
 class TForm6;
 }
@@ -24,6 +28,7 @@ public:
 private:
     void Button1Click();
     QString highestCode() const;
+    void bindOwner(sql::Query& q) const;
     void insertOwner(const QString& code) const;
     void replaceOwner() const;
     void rereadList() const;

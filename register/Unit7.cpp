@@ -46,14 +46,6 @@ TForm7::TForm7(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui
     spec.clientWidth = 650;
     spec.clientHeight = 401;
     setupRegister(spec);
-
-    onClick("Button1", [this] { Button1Click(); });
-    onClick("Button2", [this] { Button2Click(); });
-    onClick("Button3", [this] { Button3Click(); });
-    onClick("Button4", [this] { Button4Click(); });
-
-    reopenList();
-    g_list_order = kListCaption;
 }
 
 TForm7::~TForm7() = default;

@@ -22,10 +22,10 @@ protected:
 
 private:
     void openingSteps();
-    void Button1Click(); // "Új"
-    void Button2Click(); // "Módosít"
-    void Button3Click(); // "Töröl"
-    void Button4Click(); // "Nyomtat"
+    void Button1Click() override;
+    void Button2Click() override;
+    void Button3Click() override;
+    void Button4Click() override;
     bool ownerUsed(const QString& firstLine) const;
     bool ownerReferenced(const QString& statement, const QString& message);
 

@@ -140,9 +140,7 @@ int main(int argc, char** argv) {
     });
     conv::installProcessWide();
     Data = new TData();
-    Data->ZCon1.connect();
-    for (sql::Table* t : Data->tables())
-        t->open();
+    Data->openTables();
     lots();
     owners();
     delete Data;

@@ -46,11 +46,7 @@ void printTimes(const char* what, const std::vector<double>& ms) {
 // What the main window does beyond the loading box (TForm1::startDatabase).
 void startData() {
     Data = new TData();
-    Data->ZCon1.connect();
-    for (sql::Table* t : Data->tables())
-        t->close();
-    for (sql::Table* t : Data->tables())
-        t->open();
+    Data->openTables();
 }
 
 class FailingBoxes final : public ui::MessageService {

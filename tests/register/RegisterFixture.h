@@ -19,12 +19,10 @@ public:
         testsupport::useFreshDatabase(database);
         conv::installProcessWide();
         Data = new TData();
-        Data->ZCon1.connect();
         testsupport::adminExec(QStringLiteral(
             "INSERT INTO berlo (bNev,bIrszam,bHelyseg,bUtca,bAdoszam) VALUES "
             "('Őrségi Vadásztársaság','9941','Őriszentpéter','Fő út 12.','18881234-1-18')"));
-        for (sql::Table* t : Data->tables())
-            t->open();
+        Data->openTables();
     }
     ~RegisterFixture() {
         delete Data;
