@@ -108,8 +108,11 @@ PrivateServer::PrivateServer()
            QStringLiteral("/tavrelo-server-XXXXXX")) {
     if (!dir_.isValid())
         fail(QStringLiteral("cannot create a temporary directory"));
+    // Temporary tables in a folder of this server's own: servers set up side by side clash in /tmp.
+    QDir(dir_.path()).mkdir(QStringLiteral("tmp"));
     QStringList install{QStringLiteral("mariadb-install-db"), serverOptionsFile(),
                         QStringLiteral("--datadir=") + path("mariadb"),
+                        QStringLiteral("--tmpdir=") + path("tmp"),
                         QStringLiteral("--auth-root-authentication-method=socket"),
                         QStringLiteral("--skip-test-db")};
     install << serverIdentity();
@@ -161,6 +164,7 @@ void PrivateServer::start() {
                         serverOptionsFile(),
                         QStringLiteral("--defaults-group-suffix=-throwaway"),
                         QStringLiteral("--datadir=") + path("mariadb"),
+                        QStringLiteral("--tmpdir=") + path("tmp"),
                         QStringLiteral("--port=%1").arg(port_),
                         QStringLiteral("--socket=") + socket(),
                         QStringLiteral("--pid-file=") + path("mysqld.pid"),
