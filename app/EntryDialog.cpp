@@ -13,7 +13,6 @@
 namespace app {
 
 void execute(sql::Query& slot, const QString& statement) {
-    slot.close();
     slot.clearSql();
     slot.addSql(statement);
     slot.execSql();

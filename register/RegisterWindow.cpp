@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <exception>
 
 RegisterWindow::RegisterWindow(QWidget* parent) : QDialog(parent) {}
@@ -29,9 +30,9 @@ void RegisterWindow::setupRegister(const RegisterSpec& spec) {
         findChild<app::DbText*>(QStringLiteral("DBText%1").arg(i + 1))
             ->setField(spec.source, spec.detailFields[i]);
 
-    m_search = new app::PrefixSearch(findChild<QLineEdit*>(QStringLiteral("Edit1")),
-                                     findChild<QPushButton*>(QStringLiteral("Button6")), *spec.list,
-                                     spec.listDefault, m_caption);
+    new app::PrefixSearch(findChild<QLineEdit*>(QStringLiteral("Edit1")),
+                          findChild<QPushButton*>(QStringLiteral("Button6")), *spec.list,
+                          spec.listDefault, m_caption);
     m_sort = std::make_unique<app::ColumnSort>(*spec.list, spec.fromLine, spec.sorts, m_caption);
 
     // "Kiválaszt" and "Mégsem" only close: a picker's choice is the list's current row.
@@ -45,6 +46,17 @@ void RegisterWindow::setupRegister(const RegisterSpec& spec) {
 
     reopenList();
     g_list_order = spec.listDefault.caption;
+}
+
+void RegisterWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        ui::guarded(this, [this] { openingSteps(); });
+}
+
+void RegisterWindow::openingSteps() {
+    reopenList();
+    m_caption->setText(g_list_order);
 }
 
 void RegisterWindow::reopenList() {

@@ -56,13 +56,14 @@ protected:
     // Connects a button's click to a handler under the standard error guard.
     void onClick(const char* button, std::function<void()> handler);
 
-    app::PrefixSearch* search() const { return m_search; }
-    QLabel* orderCaption() const { return m_caption; }
-    const RegisterSpec& spec() const { return m_spec; }
+    // Runs the opening steps when the window is opened (not when the window system shows it
+    // again).
+    void showEvent(QShowEvent* event) override;
+    // The list in its default order with the caption of g_list_order; a register adds its own.
+    virtual void openingSteps();
 
 private:
     RegisterSpec m_spec;
-    app::PrefixSearch* m_search = nullptr;
     std::unique_ptr<app::ColumnSort> m_sort;
     QLabel* m_caption = nullptr;
 };

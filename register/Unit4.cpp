@@ -8,8 +8,6 @@
 #include "Unit2.h"
 #include "ui/Dialogs.h"
 
-#include <QShowEvent>
-
 namespace {
 const QString kListCaption = QStringLiteral("A lista, \"HRSZ\" szerint");
 }
@@ -53,16 +51,6 @@ TForm4::TForm4(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui
 }
 
 TForm4::~TForm4() = default;
-
-void TForm4::showEvent(QShowEvent* event) {
-    RegisterWindow::showEvent(event);
-    if (event->spontaneous()) // the window system showing it again is no new opening
-        return;
-    ui::guarded(this, [this] {
-        reopenList();
-        ui->Label18->setText(g_list_order);
-    });
-}
 
 bool TForm4::lotUsed() const {
     sql::Query& q = *Data->ZQ23;

@@ -15,11 +15,6 @@ public:
     explicit TForm4(QWidget* parent = nullptr);
     ~TForm4() override;
 
-    Ui::TForm4* form() const { return ui.get(); }
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void Button1Click() override;
     void Button2Click() override;

@@ -23,8 +23,6 @@ public:
     // Fills the edits from the current lot of ZQ20 for a change; false when that failed.
     bool f_hrsz();
 
-    Ui::TForm5* form() const { return ui.get(); }
-
 private:
     void Button1Click();
     QString highestCode() const;

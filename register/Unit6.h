@@ -23,8 +23,6 @@ public:
     // Fills the edits from the current owner of ZQ30 for a change; false when that failed.
     bool f_tulaj();
 
-    Ui::TForm6* form() const { return ui.get(); }
-
 private:
     void Button1Click();
     QString highestCode() const;

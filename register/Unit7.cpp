@@ -8,8 +8,6 @@
 #include "Unit2.h"
 #include "ui/Dialogs.h"
 
-#include <QShowEvent>
-
 namespace {
 const QString kListCaption = QStringLiteral("A lista, \"Név\" szerint");
 }
@@ -50,15 +48,7 @@ TForm7::TForm7(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui
 
 TForm7::~TForm7() = default;
 
-void TForm7::showEvent(QShowEvent* event) {
-    RegisterWindow::showEvent(event);
-    if (event->spontaneous()) // the window system showing it again is no new opening
-        return;
-    ui::guarded(this, [this] { openingSteps(); });
-}
-
 void TForm7::openingSteps() {
-
     reopenList();
     if (g_owner_caller == QStringLiteral("Tulajdoni lapról")) {
         Data->ZQ30->locate(QStringLiteral("jNeve"), g_owner_prefix);

@@ -15,13 +15,10 @@ public:
     explicit TForm7(QWidget* parent = nullptr);
     ~TForm7() override;
 
-    Ui::TForm7* form() const { return ui.get(); }
-
 protected:
-    void showEvent(QShowEvent* event) override;
+    void openingSteps() override;
 
 private:
-    void openingSteps();
     void Button1Click() override;
     void Button2Click() override;
     void Button3Click() override;

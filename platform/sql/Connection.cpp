@@ -162,10 +162,10 @@ void Connection::failStatement(MYSQL_STMT* stmt) {
     fail(mysql_stmt_errno(stmt), mysql_stmt_error(stmt));
 }
 
-std::shared_ptr<Connection::Prepared> Connection::prepared(const QString& sqlText) {
+std::shared_ptr<Connection::Prepared> Connection::prepared(const QString& sqlText,
+                                                           const ParsedSql& parsed) {
     if (const auto it = m_cache.constFind(sqlText); it != m_cache.constEnd())
         return *it;
-    const ParsedSql parsed = parseParams(sqlText);
     const QByteArray text = cp1250::encode(parsed.text);
     auto p = std::make_shared<Prepared>();
     p->names = parsed.names;
@@ -223,10 +223,11 @@ void Connection::run(const QString& sqlText, const ParamList& params, RowStore* 
         rows->clear();
     const ParsedSql parsed =
         sqlText.contains(QLatin1Char(':')) ? parseParams(sqlText) : ParsedSql{sqlText, {}};
-    if (!rows) {
+    if (!rows)
         m_reads.clear(); // an execute may change what any read would give
-    } else if (reuseReads) {
-        const QString key = readKey(sqlText, parsed.names, params);
+    const bool keep = rows && reuseReads;
+    const QString key = keep ? readKey(sqlText, parsed.names, params) : QString();
+    if (keep) {
         const auto it = m_reads.constFind(key);
         // A ping keeps a lost server from being answered by rows read before it went.
         if (it != m_reads.constEnd() && m_clock.elapsed() - it->readAt < readReuseMs &&
@@ -244,12 +245,12 @@ void Connection::run(const QString& sqlText, const ParamList& params, RowStore* 
     } else {
         connect();
         // Held here so a failure that drops the cache cannot free it under us.
-        const std::shared_ptr<Prepared> p = prepared(sqlText);
+        const std::shared_ptr<Prepared> p = prepared(sqlText, parsed);
         runPrepared(*p, params, rows, affected);
     }
-    if (rows && reuseReads) {
+    if (keep) {
         if (rows->columnCount() > 0)
-            keepRead(readKey(sqlText, parsed.names, params), *rows);
+            keepRead(key, *rows);
         else
             m_reads.clear(); // a statement opened for rows that gave none may have written
     }

@@ -44,7 +44,7 @@ public:
 
 private:
     struct Prepared;
-    std::shared_ptr<Prepared> prepared(const QString& sqlText);
+    std::shared_ptr<Prepared> prepared(const QString& sqlText, const ParsedSql& parsed);
     void runPlain(const QByteArray& text, RowStore* rows, quint64* affected);
     void runPrepared(Prepared& p, const ParamList& params, RowStore* rows, quint64* affected);
     [[noreturn]] void fail(unsigned code, const char* message);
