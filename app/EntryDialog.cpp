@@ -4,7 +4,9 @@
 #include "ui/Dialogs.h"
 
 #include "conv/Conventions.h"
+#include "sql/Dataset.h"
 #include "sql/Query.h"
+#include "sql/Transaction.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -12,38 +14,37 @@
 
 namespace app {
 
-void execute(sql::Query& slot, const QString& statement) {
-    slot.clearSql();
-    slot.addSql(statement);
-    slot.execSql();
-}
-
 QString nextCode(const QString& highestCode) {
     if (highestCode.trimmed().isEmpty())
         return QStringLiteral("1");
     return QString::number(conv::textToInteger(highestCode) + 1);
 }
 
-EntryDialog::EntryDialog(QDialog* dialog, sql::Query& transactionSlot, Texts texts,
-                         std::vector<RequiredField> required)
-    : m_dialog(dialog), m_slot(transactionSlot), m_texts(std::move(texts)),
-      m_required(std::move(required)) {}
+EntryDialog::EntryDialog(QDialog* dialog, sql::Connection& connection, Texts texts,
+                         std::vector<RequiredField> required, std::vector<EntryField> fields)
+    : m_dialog(dialog), m_connection(connection), m_texts(std::move(texts)),
+      m_required(std::move(required)), m_fields(std::move(fields)) {}
 
 bool EntryDialog::isNewMode() const {
     return g_entry_caption == m_texts.newMode;
 }
 
-bool EntryDialog::fill(const sql::Dataset& rows, const std::vector<EditField>& edits,
-                       const QString& errorText) const {
+bool EntryDialog::fill(const sql::Dataset& rows, const QString& errorText) const {
     m_dialog->setWindowTitle(g_entry_caption);
     try {
-        for (const auto& [edit, field] : edits)
-            edit->setText(rows.fieldByName(field).asString());
+        for (const EntryField& f : m_fields)
+            f.edit->setText(rows.fieldByName(f.field).asString());
         return true;
     } catch (const std::exception&) {
         ui::messages().information(m_dialog, errorText);
         return false;
     }
+}
+
+void EntryDialog::bind(sql::Query& statement, bool withIdentity) const {
+    for (const EntryField& f : m_fields)
+        if (!f.param.isEmpty() && (withIdentity || !f.identity))
+            statement.setParamAs(f.param, f.kind, f.edit->text());
 }
 
 bool EntryDialog::requiredFieldsFilled() const {
@@ -63,26 +64,25 @@ bool EntryDialog::requiredFieldsFilled() const {
 void EntryDialog::save(const Steps& steps) const {
     if (!requiredFieldsFilled())
         return;
+    if (steps.validate && !steps.validate())
+        return;
+    const bool newMode = isNewMode();
     try {
-        const bool newMode = isNewMode();
-        QString code;
-        if (newMode) {
-            code = nextCode(steps.highestCode());
-            execute(m_slot, QStringLiteral("START TRANSACTION"));
-        }
+        // The code is read inside the write's transaction, locked, so two saves never share it.
+        sql::Transaction transaction(m_connection);
+        const QString code = newMode ? nextCode(steps.highestCode()) : QString();
         try {
             if (newMode)
                 steps.insert(code);
             else
                 steps.replace();
-            execute(m_slot, QStringLiteral("COMMIT"));
+            transaction.commit();
         } catch (const std::exception& e) {
             // The register's message first; the reason below it tells the operator what to mend.
             ui::messages().information(m_dialog,
                                        (newMode ? m_texts.newError : m_texts.changeError) +
                                            QLatin1Char('\n') + QString::fromUtf8(e.what()));
-            execute(m_slot, QStringLiteral("ROLLBACK"));
-            return; // the dialog stays open with its input
+            return; // rolled back by the guard; the dialog stays open with its input
         }
     } catch (const std::exception&) {
         ui::messages().information(m_dialog, m_texts.generalError);

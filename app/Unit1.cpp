@@ -7,6 +7,7 @@
 
 #include "Unit2.h"
 #include "conv/Conventions.h"
+#include "sql/Error.h"
 #include "ui/Dialogs.h"
 
 #include <QAction>
@@ -60,8 +61,19 @@ bool TForm1::startDatabase() {
     try {
         if (!Data)
             Data = new TData();
+        // One program per database: the connection holds the database's lock while it lives.
+        Data->ZCon1.setInstanceLock(true);
         Data->openTables();
         return true;
+    } catch (const sql::Error& e) {
+        if (e.code() == sql::Connection::kInstanceLocked) {
+            ui::messages().information(this, e.message());
+            m_exitRequested = true;
+            return false;
+        }
+        if (ui::messages().confirm(this, startupFailureText) == ui::Confirm::Yes)
+            m_exitRequested = true;
+        return false;
     } catch (const std::exception&) {
         if (ui::messages().confirm(this, startupFailureText) == ui::Confirm::Yes)
             m_exitRequested = true;

@@ -17,8 +17,9 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     ui->Edit5->setText(QStringLiteral("külterület"));
     app::setDecimalFilter(ui->Edit6);
     app::setDecimalFilter(ui->Edit7);
+    using sql::Kind;
     m_entry = std::make_unique<app::EntryDialog>(
-        this, *Data->ZQ22,
+        this, Data->ZCon1,
         app::EntryDialog::Texts{QStringLiteral("Új HRSZ"),
                                 QStringLiteral("Hiba az append vagy edit közben az HRSZ-ban!"),
                                 QStringLiteral("Hiba: Újban, INSERT-append a HRSZ-ban "),
@@ -27,7 +28,20 @@ TForm5::TForm5(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
                                         {ui->Edit4, QStringLiteral("Üres helységnév!")},
                                         {ui->Edit6, QStringLiteral("Nics megadva a ha,m2!")},
                                         {ui->Edit8, QStringLiteral("Nics megadva a T.hányad!")},
-                                        {ui->Edit11, QStringLiteral("Nics megadva a müv.ág!")}});
+                                        {ui->Edit11, QStringLiteral("Nics megadva a müv.ág!")}},
+        std::vector<app::EntryField>{
+            {ui->Edit1, QStringLiteral("IDt"), QStringLiteral("p0"), Kind::Integer, true},
+            {ui->Edit2, QStringLiteral("tKod"), QStringLiteral("p1"), Kind::Integer, true},
+            {ui->Edit3, QStringLiteral("tHRSZ"), QStringLiteral("p2")},
+            {ui->Edit4, QStringLiteral("tTelepules"), QStringLiteral("p3")},
+            {ui->Edit5, QStringLiteral("tFekves"), QStringLiteral("p4")},
+            {ui->Edit6, QStringLiteral("tHA"), QStringLiteral("p5"), Kind::Decimal},
+            {ui->Edit7, QStringLiteral("tAK"), QStringLiteral("p6"), Kind::Decimal},
+            {ui->Edit8, QStringLiteral("tHanyad"), QStringLiteral("p7"), Kind::Integer},
+            {ui->Edit9, QStringLiteral("tMegjegyzes"), QStringLiteral("p8")},
+            {ui->Edit10, QStringLiteral("tBERLOkod"), QStringLiteral("p9"), Kind::Integer, true},
+            {ui->Edit11, QStringLiteral("tMuvag"), QStringLiteral("p10")},
+            {ui->Edit12, QStringLiteral("tMo"), QStringLiteral("p11")}});
     connect(ui->Button1, &QPushButton::clicked, this,
             [this] { ui::guarded(this, [this] { Button1Click(); }); });
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -38,49 +52,35 @@ TForm5::~TForm5() = default;
 
 bool TForm5::f_hrsz() {
     return m_entry->fill(*Data->ZQ20,
-                         {{ui->Edit1, QStringLiteral("IDt")},
-                          {ui->Edit2, QStringLiteral("tKod")},
-                          {ui->Edit3, QStringLiteral("tHRSZ")},
-                          {ui->Edit4, QStringLiteral("tTelepules")},
-                          {ui->Edit5, QStringLiteral("tFekves")},
-                          {ui->Edit6, QStringLiteral("tHA")},
-                          {ui->Edit7, QStringLiteral("tAK")},
-                          {ui->Edit8, QStringLiteral("tHanyad")},
-                          {ui->Edit9, QStringLiteral("tMegjegyzes")},
-                          {ui->Edit10, QStringLiteral("tBERLOkod")},
-                          {ui->Edit11, QStringLiteral("tMuvag")},
-                          {ui->Edit12, QStringLiteral("tMo")}},
                          QStringLiteral("Hiba az HRSZ módosítás Edit-ben való megjelenitésekor!"));
 }
 
 void TForm5::Button1Click() {
-    m_entry->save({[this] { return highestCode(); },
+    m_entry->save({[this] { return denominatorIsWhole(); }, [] { return highestCode(); },
                    [this](const QString& code) { insertLot(code); }, [this] { replaceLot(); },
-                   [this] { rereadList(); }});
+                   [] { rereadList(); }});
 }
 
-QString TForm5::highestCode() const {
+// T.hányad becomes every new share's denominator: a fraction would be cut without a word.
+bool TForm5::denominatorIsWhole() {
+    try {
+        conv::textToInteger(ui->Edit8->text());
+        return true;
+    } catch (const conv::ConversionError&) {
+        ui::messages().information(this,
+                                   QStringLiteral("A T.hányad egész szám legyen!"));
+        ui->Edit8->setFocus();
+        return false;
+    }
+}
+
+// The highest lot code, read inside the save's transaction and locked until it ends.
+QString TForm5::highestCode() {
     sql::Query& q = *Data->ZQ23;
     q.close();
-    q.clearSql();
-    q.addSql(QStringLiteral("SELECT  * FROM hrsz"));
-    q.addSql(QStringLiteral("ORDER BY tKod"));
+    q.setSql({QStringLiteral("SELECT MAX(tKod) AS tKod FROM hrsz FOR UPDATE")});
     q.open();
-    q.last();
     return q.fieldByName(QStringLiteral("tKod")).asString();
-}
-
-// The lot's fields as both statements take them: texts as typed, numbers with the decimal comma.
-void TForm5::bindLot(sql::Query& q) const {
-    q.setParamText(QStringLiteral("p2"), ui->Edit3->text());
-    q.setParamText(QStringLiteral("p3"), ui->Edit4->text());
-    q.setParamText(QStringLiteral("p4"), ui->Edit5->text());
-    q.setParamFloat(QStringLiteral("p5"), conv::textToFloat(ui->Edit6->text()));
-    q.setParamFloat(QStringLiteral("p6"), conv::textToFloat(ui->Edit7->text()));
-    q.setParamFloat(QStringLiteral("p7"), conv::textToFloat(ui->Edit8->text()));
-    q.setParamText(QStringLiteral("p8"), ui->Edit9->text());
-    q.setParamText(QStringLiteral("p10"), ui->Edit11->text());
-    q.setParamText(QStringLiteral("p11"), ui->Edit12->text());
 }
 
 void TForm5::insertLot(const QString& code) const {
@@ -91,9 +91,9 @@ void TForm5::insertLot(const QString& code) const {
                             "tHanyad, tMegjegyzes, tBERLOkod, tMuvag, tMo  )"));
     q.addSql(QStringLiteral("VALUES        (  :p1,   :p2,        :p3,     :p4, :p5, :p6,     :p7,  "
                             "       :p8,       :p9,   :p10, :p11 )"));
-    q.setParamText(QStringLiteral("p1"), code);
-    bindLot(q);
-    q.setParamText(QStringLiteral("p9"), QStringLiteral("1"));
+    m_entry->bind(q, false);
+    q.setParamInteger(QStringLiteral("p1"), conv::textToInteger(code));
+    q.setParamInteger(QStringLiteral("p9"), 1);
     q.execSql();
     g_lot_key = ui->Edit2->text();
 }
@@ -106,15 +106,12 @@ void TForm5::replaceLot() const {
                             "tHanyad, tMegjegyzes, tBERLOkod, tMuvag, tMo  )"));
     q.addSql(QStringLiteral("VALUES         ( :p0,  :p1,   :p2,        :p3,     :p4,  :p5, :p6,   "
                             "  :p7,         :p8,      :p9,   :p10, :p11 )"));
-    q.setParamText(QStringLiteral("p0"), ui->Edit1->text());
-    q.setParamText(QStringLiteral("p1"), ui->Edit2->text());
-    bindLot(q);
-    q.setParamText(QStringLiteral("p9"), ui->Edit10->text());
+    m_entry->bind(q, true);
     q.execSql();
     g_lot_key = ui->Edit2->text();
 }
 
-void TForm5::rereadList() const {
+void TForm5::rereadList() {
     app::reopen(*Data->ZQ20,
                 {QStringLiteral("SELECT * FROM hrsz"), QStringLiteral("ORDER BY tHRSZ")});
     app::positionByCode(*Data->ZQ20, QStringLiteral("tKod"), g_lot_key);

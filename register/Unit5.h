@@ -25,11 +25,11 @@ public:
 
 private:
     void Button1Click();
-    QString highestCode() const;
-    void bindLot(sql::Query& q) const;
+    bool denominatorIsWhole();
+    static QString highestCode();
     void insertLot(const QString& code) const;
     void replaceLot() const;
-    void rereadList() const;
+    static void rereadList();
 
     std::unique_ptr<Ui::TForm5> ui;
     std::unique_ptr<app::EntryDialog> m_entry;

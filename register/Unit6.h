@@ -25,11 +25,10 @@ public:
 
 private:
     void Button1Click();
-    QString highestCode() const;
-    void bindOwner(sql::Query& q) const;
+    static QString highestCode();
     void insertOwner(const QString& code) const;
     void replaceOwner() const;
-    void rereadList() const;
+    static void rereadList();
 
     std::unique_ptr<Ui::TForm6> ui;
     std::unique_ptr<app::EntryDialog> m_entry;

@@ -1,14 +1,32 @@
 #include "Nyomtat.h"
 
 #include "Unit2.h"
-#include "report/PrinterOrientation.h"
 #include "report/Report.h"
 #include "report/Variables.h"
 
 namespace reports {
 namespace {
 
-// What templates name: report data sets, and fields of slots, tables and report data sets.
+// The report variables of the run: a value stays until a print action sets it again.
+report::Variables& variables() {
+    static report::Variables table;
+    return table;
+}
+
+bool& landscapeRequested() {
+    static bool requested = false;
+    return requested;
+}
+
+// Takes the landscape request: it applies to one print.
+bool takeLandscape() {
+    const bool landscape = landscapeRequested();
+    landscapeRequested() = false;
+    return landscape;
+}
+
+// What templates name: report data sets, fields of slots, tables and report data sets, and the
+// report variables.
 class DataModuleEnvironment : public report::Environment {
 public:
     report::DataSet* dataSet(const QString& name) override {
@@ -25,6 +43,8 @@ public:
             return std::nullopt;
         return rows->fieldByName(field).asString();
     }
+
+    QVariant variable(const QString& name) const override { return variables().value(name); }
 };
 
 // The loaded template stays until the next load replaces it.
@@ -36,17 +56,33 @@ report::Report& frNyomtat() {
 } // namespace
 
 void setVariable(const QString& name, const QVariant& value) {
-    report::Variables::set(name, value);
+    variables().set(name, value);
+}
+
+QVariant variable(const QString& name) {
+    return variables().value(name);
 }
 
 void setLandscape() {
-    report::setPrinterLandscape(true);
+    landscapeRequested() = true;
 }
 
 void showReport(const QString& templateName, QWidget* parent) {
+    const bool landscape = takeLandscape();
     frNyomtat().load(templateName);
     DataModuleEnvironment environment;
-    frNyomtat().showReport(environment, parent);
+    frNyomtat().showReport(environment, parent, landscape);
+}
+
+report::Prepared prepareReport(const QString& templateName) {
+    const bool landscape = takeLandscape();
+    frNyomtat().load(templateName);
+    DataModuleEnvironment environment;
+    return frNyomtat().prepare(environment, landscape);
+}
+
+void showPrepared(report::Prepared document, QWidget* parent) {
+    report::Report::showPrepared(std::move(document), parent);
 }
 
 } // namespace reports

@@ -24,7 +24,6 @@ namespace {
 // Runs an action a few times; prints the first run (nothing reused from earlier reads) and the
 // median of the rest in milliseconds.
 void measure(const char* what, const std::function<void()>& action, int runs = 6) {
-    Data->ZCon1.forgetReads();
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer t;

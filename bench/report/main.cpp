@@ -67,6 +67,9 @@ public:
                              QStringLiteral("Bérleti díj %1").arg(2000 + i % 24),
                              QString::number(1000 + (i * 37) % 90000)});
     }
+    QVariant variable(const QString& name) const override { return variables.value(name); }
+    report::Variables variables;
+
     void first() override { row_ = 0; }
     void next() override { ++row_; }
     bool eof() const override { return row_ >= rows_.size(); }
@@ -113,7 +116,7 @@ int main(int argc, char** argv) {
                                   : dir.filePath(QStringLiteral("bench_report.pdf"));
 
     Payments payments;
-    report::Variables::set(QStringLiteral("v_nap"), QStringLiteral("2024.03.01"));
+    payments.variables.set(QStringLiteral("v_nap"), QStringLiteral("2024.03.01"));
     const double baseline = peakMegabytes();
 
     QElapsedTimer total;

@@ -160,7 +160,8 @@ QString Expression::segmentText(const Segment& segment, const Scope& scope) cons
     case Kind::Literal:
         return segment.name;
     case Kind::Variable:
-        return Variables::text(segment.name);
+        return Variables::toText(scope.environment ? scope.environment->variable(segment.name)
+                                                   : QVariant());
     case Kind::Field:
         return fieldText(scope, segment.name, segment.field);
     case Kind::Page:

@@ -2,7 +2,6 @@
 
 #include "conv/Conventions.h"
 #include "report/Error.h"
-#include "report/PrinterOrientation.h"
 
 #include <algorithm>
 
@@ -26,9 +25,10 @@ DataSet& resolve(Environment& environment, const QString& name) {
 
 } // namespace
 
-Preparer::Preparer(const Template& tmpl, Environment& environment, const QDateTime& printedAt)
+Preparer::Preparer(const Template& tmpl, Environment& environment, bool landscape,
+                   const QDateTime& printedAt)
     : tmpl_(tmpl), environment_(environment),
-      document_(tmpl.fileName, tmpl.page.paper, tmpl.page.landscape || printerLandscape(),
+      document_(tmpl.fileName, tmpl.page.paper, tmpl.page.landscape || landscape,
                 fontsOf(tmpl)),
       measure_(fontsOf(tmpl)), sums_(tmpl.sums.size(), 0.0) {
     scope_.environment = &environment_;

@@ -14,8 +14,8 @@ namespace report {
 
 class Preparer {
 public:
-    // The page is landscape when the template says so or the printer has been switched to it.
-    Preparer(const Template& tmpl, Environment& environment,
+    // The page is landscape when the template says so or this print asks for it.
+    Preparer(const Template& tmpl, Environment& environment, bool landscape = false,
              const QDateTime& printedAt = QDateTime::currentDateTime());
 
     // Throws Error for an unknown data set or field; whatever a data set throws passes through.

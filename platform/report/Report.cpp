@@ -20,15 +20,15 @@ const Template& Report::loadedTemplate() const {
     return *template_;
 }
 
-Prepared Report::prepare(Environment& environment) const {
-    return Preparer(loadedTemplate(), environment).run();
+Prepared Report::prepare(Environment& environment, bool landscape) const {
+    return Preparer(loadedTemplate(), environment, landscape).run();
 }
 
-void Report::showReport(Environment& environment, QWidget* parent) const {
+void Report::showReport(Environment& environment, QWidget* parent, bool landscape) const {
     std::optional<Prepared> document;
     QString failure;
     try {
-        document.emplace(prepare(environment));
+        document.emplace(prepare(environment, landscape));
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     } catch (...) {
@@ -39,7 +39,11 @@ void Report::showReport(Environment& environment, QWidget* parent) const {
                              QStringLiteral("A jelentés nem készíthető el.\n%1").arg(failure));
         return;
     }
-    PreviewDialog dialog(std::move(*document), parent);
+    showPrepared(std::move(*document), parent);
+}
+
+void Report::showPrepared(Prepared document, QWidget* parent) {
+    PreviewDialog dialog(std::move(document), parent);
     ui::showModal(dialog);
 }
 

@@ -23,11 +23,15 @@ public:
     // Throws Error when nothing is loaded.
     const Template& loadedTemplate() const;
 
-    // Runs the data sets and lays out the pages. Throws Error, or whatever a data set throws.
-    Prepared prepare(Environment& environment) const;
+    // Runs the data sets and lays out the pages, in landscape when the template says so or this
+    // print asks for it. Throws Error, or whatever a data set throws.
+    Prepared prepare(Environment& environment, bool landscape = false) const;
     // Prepares and shows the preview through ui::showModal; returns when it closes. A failure
     // while preparing is shown in the report's error box instead, with no preview.
-    void showReport(Environment& environment, QWidget* parent = nullptr) const;
+    void showReport(Environment& environment, QWidget* parent = nullptr,
+                    bool landscape = false) const;
+    // Shows pages prepared before.
+    static void showPrepared(Prepared document, QWidget* parent = nullptr);
 
 private:
     std::optional<Template> template_;

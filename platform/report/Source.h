@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 namespace report {
@@ -25,6 +26,11 @@ public:
     // Text of a field of the current row of a component (slot, table or report data set),
     // or nullopt when the component or the field is unknown.
     virtual std::optional<QString> fieldText(const QString& component, const QString& field) = 0;
+    // A report variable's value; invalid for a name never set.
+    virtual QVariant variable(const QString& name) const {
+        Q_UNUSED(name);
+        return {};
+    }
 };
 
 } // namespace report

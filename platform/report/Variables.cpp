@@ -2,15 +2,9 @@
 
 #include "conv/Conventions.h"
 
-#include <QHash>
 
 namespace report {
 namespace {
-
-QHash<QString, QVariant>& table() {
-    static QHash<QString, QVariant> variables;
-    return variables;
-}
 
 bool isNumber(const QVariant& value) {
     switch (value.typeId()) {
@@ -31,22 +25,6 @@ bool isNumber(const QVariant& value) {
 }
 
 } // namespace
-
-void Variables::set(const QString& name, const QVariant& value) {
-    table().insert(name, value);
-}
-
-QVariant Variables::value(const QString& name) {
-    return table().value(name);
-}
-
-bool Variables::contains(const QString& name) {
-    return table().contains(name);
-}
-
-QString Variables::text(const QString& name) {
-    return toText(value(name));
-}
 
 QString Variables::toText(const QVariant& value) {
     if (!value.isValid() || value.isNull())

@@ -92,9 +92,7 @@ struct Connection::Prepared {
     }
 };
 
-Connection::Connection(Settings settings) : m_settings(std::move(settings)) {
-    m_clock.start();
-}
+Connection::Connection(Settings settings) : m_settings(std::move(settings)) {}
 
 Connection::~Connection() {
     disconnect();
@@ -108,13 +106,30 @@ void Connection::setSettings(const Settings& settings) {
 void Connection::connect() {
     if (m_mysql)
         return;
+    connectHandle();
+    if (m_instanceLock) {
+        try {
+            takeInstanceLock();
+        } catch (...) {
+            disconnect();
+            throw;
+        }
+    }
+}
+
+void Connection::connectHandle() {
     MYSQL* m = mysql_init(nullptr);
     if (!m)
         throw Error(CR_OUT_OF_MEMORY, QStringLiteral("Nincs elég memória a kapcsolathoz."));
     const QByteArray charset = m_settings.charset.toLatin1();
-    const unsigned timeout = 10;
+    const unsigned connectTimeout = kConnectTimeout;
+    const unsigned ioTimeout = kReadWriteTimeout;
+    const my_bool noReconnect = 0; // reconnecting is ours to decide, never the library's
     mysql_options(m, MYSQL_SET_CHARSET_NAME, charset.constData());
-    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
+    mysql_options(m, MYSQL_OPT_READ_TIMEOUT, &ioTimeout);
+    mysql_options(m, MYSQL_OPT_WRITE_TIMEOUT, &ioTimeout);
+    mysql_options(m, MYSQL_OPT_RECONNECT, &noReconnect);
     const QByteArray host =
         m_settings.socket.isEmpty() ? m_settings.host.toUtf8() : QByteArrayLiteral("localhost");
     const QByteArray user = m_settings.user.toUtf8();
@@ -138,8 +153,30 @@ void Connection::connect() {
     m_mysql = m;
 }
 
+QString Connection::instanceLockName(const QString& database) {
+    // A lock name holds at most 64 characters.
+    return (QStringLiteral("tavrelo:") + database).left(64);
+}
+
+void Connection::setInstanceLock(bool on) {
+    m_instanceLock = on;
+    if (on && m_mysql)
+        takeInstanceLock();
+}
+
+void Connection::takeInstanceLock() {
+    ParamList params;
+    params.setText(QStringLiteral("name"), instanceLockName(m_settings.database));
+    RowStore rows;
+    const std::shared_ptr<Prepared> p =
+        prepared(QStringLiteral("SELECT GET_LOCK(:name, 0)"),
+                 parseParams(QStringLiteral("SELECT GET_LOCK(:name, 0)")));
+    runPrepared(*p, params, &rows, nullptr);
+    if (rows.rowCount() != 1 || rows.text(0, 0) != QLatin1String("1"))
+        throw Error(kInstanceLocked, QStringLiteral("A program már fut ezen az adatbázison."));
+}
+
 void Connection::disconnect() {
-    m_reads.clear();
     m_cache.clear(); // statements first: they belong to the handle
     if (m_mysql) {
         mysql_close(m_mysql);
@@ -180,80 +217,62 @@ std::shared_ptr<Connection::Prepared> Connection::prepared(const QString& sqlTex
     return p;
 }
 
-void Connection::forgetReads() {
-    m_reads.clear();
+void Connection::begin() {
+    if (m_inTransaction)
+        throw Error(0, QStringLiteral("Már fut egy tranzakció."));
+    run(QStringLiteral("START TRANSACTION"), ParamList{}, nullptr);
 }
 
-QString Connection::readKey(const QString& sqlText, const QStringList& names,
-                            const ParamList& params) {
-    QString key = sqlText;
-    for (const QString& name : names) {
-        const Param p = params.get(name);
-        key += QChar(0x1F) + QString::number(static_cast<int>(p.type)) + QChar(0x1E);
-        switch (p.type) {
-        case Param::Type::Null:
-            break;
-        case Param::Type::Text:
-            key += p.text;
-            break;
-        case Param::Type::Integer:
-            key += QString::number(p.integer);
-            break;
-        case Param::Type::Float:
-            key += QString::number(p.real, 'g', 17);
-            break;
-        case Param::Type::Date:
-            key += p.date.toString(Qt::ISODate);
-            break;
-        }
+void Connection::commit() {
+    run(QStringLiteral("COMMIT"), ParamList{}, nullptr);
+}
+
+void Connection::rollback() {
+    if (!m_mysql) {
+        m_inTransaction = false; // the server dropped the transaction with the connection
+        return;
     }
-    return key;
+    run(QStringLiteral("ROLLBACK"), ParamList{}, nullptr);
 }
 
-void Connection::keepRead(const QString& key, const RowStore& rows) {
-    constexpr int kKeptReads = 16;
-    if (m_reads.size() >= kKeptReads)
-        m_reads.clear();
-    m_reads.insert(key, KeptRead{rows, m_clock.elapsed()});
+// Statements that open or end a transaction, whoever runs them, keep the state right.
+void Connection::trackTransaction(const QString& text) {
+    const QString head = text.trimmed().left(17).toUpper();
+    if (head.startsWith(QLatin1String("START TRANSACTION")) ||
+        head == QLatin1String("BEGIN") || head.startsWith(QLatin1String("BEGIN ")))
+        m_inTransaction = true;
+    else if (head.startsWith(QLatin1String("COMMIT")) || head.startsWith(QLatin1String("ROLLBACK")))
+        m_inTransaction = false;
 }
 
 void Connection::run(const QString& sqlText, const ParamList& params, RowStore* rows,
-                     quint64* affected, bool reuseReads) {
+                     quint64* affected) {
     if (rows)
         rows->clear();
     const ParsedSql parsed =
         sqlText.contains(QLatin1Char(':')) ? parseParams(sqlText) : ParsedSql{sqlText, {}};
-    if (!rows)
-        m_reads.clear(); // an execute may change what any read would give
-    const bool keep = rows && reuseReads;
-    const QString key = keep ? readKey(sqlText, parsed.names, params) : QString();
-    if (keep) {
-        const auto it = m_reads.constFind(key);
-        // A ping keeps a lost server from being answered by rows read before it went.
-        if (it != m_reads.constEnd() && m_clock.elapsed() - it->readAt < readReuseMs &&
-            connected() && mysql_ping(m_mysql) == 0) {
-            *rows = it->rows;
-            if (affected)
-                *affected = 0;
+    if (m_inTransaction && !m_mysql) {
+        // The connection went down inside a transaction: the server rolled it back. Going on
+        // on a new connection would write the rest of it on its own, so it ends here.
+        const QString head = parsed.text.trimmed().left(8).toUpper();
+        if (head.startsWith(QLatin1String("ROLLBACK"))) {
+            m_inTransaction = false;
             return;
         }
+        throw Error(CR_SERVER_LOST,
+                    QStringLiteral("A kapcsolat megszakadt a tranzakció közben; semmi sem "
+                                   "került tárolásra."));
     }
+    connect();
     if (parsed.names.isEmpty()) {
         const QByteArray text = cp1250::encode(parsed.text);
-        connect();
         runPlain(text, rows, affected);
     } else {
-        connect();
         // Held here so a failure that drops the cache cannot free it under us.
         const std::shared_ptr<Prepared> p = prepared(sqlText, parsed);
         runPrepared(*p, params, rows, affected);
     }
-    if (keep) {
-        if (rows->columnCount() > 0)
-            keepRead(key, *rows);
-        else
-            m_reads.clear(); // a statement opened for rows that gave none may have written
-    }
+    trackTransaction(parsed.text);
 }
 
 void Connection::runPlain(const QByteArray& text, RowStore* rows, quint64* affected) {
@@ -433,7 +452,7 @@ void Connection::runPrepared(Prepared& p, const ParamList& params, RowStore* row
                 break;
             }
             default:
-                if (rl[c] > buf[c].size()) {
+                if (rl[c] > static_cast<unsigned long>(buf[c].size())) {
                     // Longer than the buffer: fetch this column again, whole.
                     QByteArray whole(static_cast<int>(rl[c]), Qt::Uninitialized);
                     MYSQL_BIND one;

@@ -5,7 +5,6 @@
 #include "RowStore.h"
 #include "Settings.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <memory>
 
@@ -24,23 +23,35 @@ public:
     const Settings& settings() const { return m_settings; }
     void setSettings(const Settings& settings);
 
-    // Connects (throws sql::Error); sets the session's strict sql_mode.
+    // Connects (throws sql::Error); sets the session's strict sql_mode and, when asked for,
+    // takes the instance lock.
     void connect();
     void disconnect();
     bool connected() const { return m_mysql != nullptr; }
 
     // Runs one statement whose :name parameters are bound from params. Rows, when the
     // statement returns any, go to rows; connects first when the connection is not open.
-    // A lost connection is dropped, so the next statement connects again.
-    // A read is answered from the rows of the same statement read before when the program has
-    // written nothing since and they are younger than readReuseMs(): the program is the
-    // register's only client, so those are still the database's rows. Any statement run without
-    // `rows` (an execute) counts as a write.
+    // A lost connection is dropped, so the next statement connects again, except inside a
+    // transaction: there every statement fails until the transaction is ended.
     void run(const QString& sqlText, const ParamList& params, RowStore* rows,
-             quint64* affectedRows = nullptr, bool reuseReads = true);
-    // Forgets every read kept for reuse (the database was changed behind the program's back).
-    void forgetReads();
-    static constexpr qint64 readReuseMs = 5000;
+             quint64* affectedRows = nullptr);
+
+    // Transactions; Transaction (Transaction.h) is the guard that uses these.
+    void begin();
+    void commit();
+    // Never throws when the connection is gone: the server has rolled back by itself then.
+    void rollback();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // One program per database: with this on, every connect takes the server-side named lock of
+    // the database and fails with kInstanceLocked when another session holds it.
+    void setInstanceLock(bool on);
+    static QString instanceLockName(const QString& database);
+    static constexpr unsigned kInstanceLocked = 90001;
+
+    // Connect, read and write timeouts in seconds: a hung server fails a statement after this.
+    static constexpr unsigned kConnectTimeout = 10;
+    static constexpr unsigned kReadWriteTimeout = 25;
 
 private:
     struct Prepared;
@@ -51,19 +62,15 @@ private:
     [[noreturn]] void failStatement(st_mysql_stmt* stmt);
     [[noreturn]] void failConnection();
 
-    struct KeptRead {
-        RowStore rows;
-        qint64 readAt;
-    };
-    static QString readKey(const QString& sqlText, const QStringList& names,
-                           const ParamList& params);
-    void keepRead(const QString& key, const RowStore& rows);
+    void connectHandle();
+    void takeInstanceLock();
+    void trackTransaction(const QString& text);
 
     Settings m_settings;
-    QHash<QString, KeptRead> m_reads;
     st_mysql* m_mysql = nullptr;
     QHash<QString, std::shared_ptr<Prepared>> m_cache;
-    QElapsedTimer m_clock;
+    bool m_inTransaction = false;
+    bool m_instanceLock = false;
 };
 
 } // namespace sql

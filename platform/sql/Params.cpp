@@ -43,7 +43,9 @@ Param ParamList::get(const QString& name) const {
     for (const Param& p : m_params)
         if (p.name.compare(name, Qt::CaseInsensitive) == 0)
             return p;
-    return Param{name};
+    Param unset;
+    unset.name = name;
+    return unset;
 }
 
 ParsedSql parseParams(const QString& sql) {

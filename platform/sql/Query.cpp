@@ -2,6 +2,8 @@
 
 #include "Connection.h"
 
+#include "conv/Conventions.h"
+
 namespace sql {
 
 Query::Query(Connection& connection, const QString& name, QObject* parent)
@@ -20,6 +22,32 @@ void Query::setSql(std::initializer_list<QString> lines) {
     clearSql();
     for (const QString& line : lines)
         m_lines << line;
+}
+
+void Query::setParamAs(const QString& name, Kind kind, const QString& text) {
+    if (kind == Kind::Text) {
+        setParamText(name, text);
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        setParamNull(name);
+        return;
+    }
+    switch (kind) {
+    case Kind::Integer:
+        setParamInteger(name, conv::textToInteger(text));
+        break;
+    case Kind::Float:
+    case Kind::Decimal:
+        setParamFloat(name, conv::textToFloat(text));
+        break;
+    case Kind::Date:
+    case Kind::DateTime:
+        setParamDate(name, conv::textToDate(text));
+        break;
+    case Kind::Text:
+        break;
+    }
 }
 
 void Query::open() {

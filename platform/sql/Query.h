@@ -27,6 +27,11 @@ public:
     void setParamInteger(const QString& name, qint64 value) { m_params.setInteger(name, value); }
     void setParamFloat(const QString& name, double value) { m_params.setFloat(name, value); }
     void setParamDate(const QString& name, const QDate& value) { m_params.setDate(name, value); }
+    void setParamNull(const QString& name) { m_params.setNull(name); }
+    // Binds a typed text by the kind of its column: a text as it stands; a number or a date
+    // converted (decimal comma, full-stop dates), and NULL when nothing but blanks was typed.
+    // Throws conv::ConversionError when the text is not of that kind.
+    void setParamAs(const QString& name, Kind kind, const QString& text);
 
     // Runs a statement that returns rows; the current row is the first.
     void open();

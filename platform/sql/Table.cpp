@@ -20,7 +20,7 @@ RowStore Table::readPage(bool first) {
     }
     sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(m_key).arg(kPageSize);
     RowStore rows;
-    m_connection.run(sql, params, &rows, nullptr, false); // pages are read as they are needed
+    m_connection.run(sql, params, &rows);
     m_exhausted = rows.rowCount() < kPageSize;
     return rows;
 }
@@ -57,8 +57,7 @@ int Table::recordCount() {
     if (!canFetchMore())
         return loadedRows();
     RowStore rows;
-    m_connection.run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_table), ParamList{}, &rows,
-                     nullptr, false);
+    m_connection.run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_table), ParamList{}, &rows);
     return rows.rowCount() > 0 ? rows.value(0, 0).toInt() : 0;
 }
 

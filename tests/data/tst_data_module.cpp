@@ -37,10 +37,9 @@ private slots:
     void gridsAndLabelsFollowTheSlotsCurrentRow();
 
 private:
-    // Changes the tables as another client would; the program is told, as it keeps reads.
+    // Changes the tables as another client would.
     void fixture(const QString& sql) {
         testsupport::adminExec(sql);
-        m_data->ZCon1.forgetReads();
     }
 
     std::unique_ptr<TData> m_data;

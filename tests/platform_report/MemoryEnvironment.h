@@ -2,6 +2,7 @@
 #pragma once
 
 #include "report/Source.h"
+#include "report/Variables.h"
 
 #include <QDir>
 #include <QString>
@@ -79,10 +80,14 @@ public:
             t = table(dataSets_.at(component));
         return t ? t->field(field) : std::nullopt;
     }
+    QVariant variable(const QString& name) const override { return variables.value(name); }
     MemoryTable* table(const QString& name) {
         const auto it = tables_.find(name);
         return it == tables_.end() ? nullptr : it->second.get();
     }
+
+    // The print's report variables.
+    report::Variables variables;
 
 private:
     std::map<QString, std::unique_ptr<MemoryTable>> tables_;

@@ -6,7 +6,6 @@
 #include "conv/Conventions.h"
 #include "report/Preparer.h"
 #include "report/PreviewDialog.h"
-#include "report/PrinterOrientation.h"
 #include "report/Renderer.h"
 #include "report/Report.h"
 #include "report/TemplateParser.h"
@@ -56,11 +55,11 @@ PdfInfo pdfInfo(const QString& path) {
     return info;
 }
 
-Prepared lotReport(int lots, const QString& pageSettings = QString()) {
+Prepared lotReport(int lots, const QString& pageSettings = QString(), bool landscape = false) {
     MemoryEnvironment environment;
     addLots(environment, lots);
     return Preparer(TemplateParser::parse(lotTemplate(pageSettings), QStringLiteral("Lista2.frf")),
-                    environment)
+                    environment, landscape)
         .run();
 }
 
@@ -68,7 +67,6 @@ Prepared lotReport(int lots, const QString& pageSettings = QString()) {
 
 void OutputTest::initTestCase() {
     conv::installProcessWide();
-    setPrinterLandscape(false);
     QVERIFY(outputDir().isValid());
 }
 
@@ -111,21 +109,20 @@ void OutputTest::pdfButtonWritesTheFile() {
 
 void OutputTest::landscape_data() {
     QTest::addColumn<QString>("pageSettings");
-    QTest::addColumn<bool>("printerSwitched");
+    QTest::addColumn<bool>("landscapeAsked");
     QTest::addColumn<bool>("landscape");
     QTest::newRow("portrait") << "" << false << false;
     QTest::newRow("landscape template") << "orientation = landscape\n" << false << true;
-    // Keep last: the printer switch stays on.
-    QTest::newRow("printer switched") << "orientation = portrait\n" << true << true;
+    QTest::newRow("landscape asked for") << "orientation = portrait\n" << true << true;
+    // A request belongs to one print: the next one is portrait again.
+    QTest::newRow("portrait after a landscape print") << "" << false << false;
 }
 
 void OutputTest::landscape() {
     QFETCH(QString, pageSettings);
-    QFETCH(bool, printerSwitched);
+    QFETCH(bool, landscapeAsked);
     QFETCH(bool, landscape);
-    if (printerSwitched)
-        setPrinterLandscape(true);
-    const Prepared prepared = lotReport(120, pageSettings);
+    const Prepared prepared = lotReport(120, pageSettings, landscapeAsked);
     QCOMPARE(prepared.landscape(), landscape);
     const QSizeF paper = landscape ? QSizeF(297, 210) : QSizeF(210, 297);
     QCOMPARE(prepared.pageSizeMm(), paper);
@@ -142,6 +139,4 @@ void OutputTest::landscape() {
     QCOMPARE(info.size.width() > info.size.height(), landscape);
 }
 
-void OutputTest::cleanupTestCase() {
-    setPrinterLandscape(false);
-}
+void OutputTest::cleanupTestCase() {}

@@ -5,7 +5,6 @@
 #include "conv/Conventions.h"
 #include "report/Error.h"
 #include "report/Preparer.h"
-#include "report/PrinterOrientation.h"
 #include "report/TemplateParser.h"
 #include "report/Variables.h"
 
@@ -31,7 +30,6 @@ const PreparedItem& itemWithText(const PreparedPage& page, const QString& text) 
 
 void PrepareTest::initTestCase() {
     conv::installProcessWide();
-    setPrinterLandscape(false);
 }
 
 void PrepareTest::longListRunsOverPages() {
@@ -101,8 +99,8 @@ void PrepareTest::bandsReadTheRowBeingPrinted() {
     MemoryTable& owners = environment.addTable(QStringLiteral("ZQ12"),
                                                {QStringLiteral("jNeve"), QStringLiteral("ha")},
                                                {{"Kovács Ödön", "1.25"}, {"Szabó Ůrsula", "3"}});
-    owners.onMove = [](const MemoryTable& t) {
-        Variables::set(QStringLiteral("nev_ha"), *parseNumber(*t.field(QStringLiteral("ha"))));
+    owners.onMove = [&environment](const MemoryTable& t) {
+        environment.variables.set(QStringLiteral("nev_ha"), *parseNumber(*t.field(QStringLiteral("ha"))));
     };
     environment.addDataSet(QStringLiteral("frDBDataSet5"), QStringLiteral("ZQ12"));
     const Prepared prepared = prepareText(QStringLiteral(R"frf(

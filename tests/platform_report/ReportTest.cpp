@@ -6,7 +6,6 @@
 #include "conv/Conventions.h"
 #include "report/Error.h"
 #include "report/PreviewDialog.h"
-#include "report/PrinterOrientation.h"
 #include "report/Report.h"
 #include "report/Variables.h"
 
@@ -39,7 +38,6 @@ QString loadError(Report& report, const QString& fileName) {
 
 void ReportTest::initTestCase() {
     conv::installProcessWide();
-    setPrinterLandscape(false);
     QVERIFY(templateDir().isValid());
     const QString dir = templateDir().path();
     writeText(dir + "/Lista2.frf", lotTemplate());
@@ -78,15 +76,15 @@ void ReportTest::variablesOutliveAPrint() {
     Seams seams([](QDialog&) {});
     MemoryEnvironment environment;
     Report report;
-    Variables::set(QStringLiteral("kelt"), QStringLiteral("2023"));
-    Variables::set(QStringLiteral("nev_ossz_Ft"), 1500.5);
+    environment.variables.set(QStringLiteral("kelt"), QStringLiteral("2023"));
+    environment.variables.set(QStringLiteral("nev_ossz_Ft"), 1500.5);
     report.load(QStringLiteral("Lista6.frf"));
     QCOMPARE(report.prepare(environment).page(0).texts(), QStringList{"Év: 2023"});
     report.showReport(environment);
     // The next print sets nothing and still finds both values.
     report.load(QStringLiteral("Lista7.frf"));
     QCOMPARE(report.prepare(environment).page(0).texts(), QStringList{"2023 1500,5 Ft"});
-    QCOMPARE(Variables::value(QStringLiteral("nev_ossz_Ft")).toDouble(), 1500.5);
+    QCOMPARE(environment.variables.value(QStringLiteral("nev_ossz_Ft")).toDouble(), 1500.5);
     QCOMPARE(seams.shown, 1);
 }
 

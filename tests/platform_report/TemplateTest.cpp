@@ -112,11 +112,6 @@ void TemplateTest::rejectsBadTemplates() {
 void TemplateTest::evaluatesReferences_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    Variables::set(QStringLiteral("t_text"), QStringLiteral("Őrség"));
-    Variables::set(QStringLiteral("t_real"), 12.5);
-    Variables::set(QStringLiteral("t_int"), 3);
-    Variables::set(QStringLiteral("t_big"), 1234567.891);
-    Variables::set(QStringLiteral("t_textnumber"), QStringLiteral("0,25"));
     QTest::newRow("text variable") << "[t_text]"
                                    << "Őrség";
     QTest::newRow("real variable") << "[t_real] ha"
@@ -155,6 +150,11 @@ void TemplateTest::evaluatesReferences() {
     environment.addTable(QStringLiteral("ZTable4"), {QStringLiteral("bNev")},
                          {{QStringLiteral("Vadásztársaság")}});
     environment.table(QStringLiteral("ZTable4"))->first();
+    environment.variables.set(QStringLiteral("t_text"), QStringLiteral("Őrség"));
+    environment.variables.set(QStringLiteral("t_real"), 12.5);
+    environment.variables.set(QStringLiteral("t_int"), 3);
+    environment.variables.set(QStringLiteral("t_big"), 1234567.891);
+    environment.variables.set(QStringLiteral("t_textnumber"), QStringLiteral("0,25"));
     QCOMPARE(itemText(text, environment), expected);
 }
 
@@ -206,9 +206,9 @@ void TemplateTest::documentedExampleWorks() {
                          {{"7", "Kovács Ödön", "2024.03.01", "Bérleti díj 2023", "12500"},
                           {"8", "Szűcs Éva", "2024.03.01", "Bérleti díj 2023", "1500.5"}});
     environment.addDataSet(QStringLiteral("frDBDataSet12"), QStringLiteral("ZQ70"));
-    Variables::set(QStringLiteral("v_nap"), QStringLiteral("2024.03.01"));
-    Variables::set(QStringLiteral("v_mFt"), QStringLiteral("14000,5"));
-    Variables::set(QStringLiteral("v_kFt"), QStringLiteral("14001"));
+    environment.variables.set(QStringLiteral("v_nap"), QStringLiteral("2024.03.01"));
+    environment.variables.set(QStringLiteral("v_mFt"), QStringLiteral("14000,5"));
+    environment.variables.set(QStringLiteral("v_kFt"), QStringLiteral("14001"));
 
     const Prepared prepared = Preparer(t, environment).run();
     QCOMPARE(prepared.pageCount(), 1);

@@ -43,10 +43,9 @@ private:
     sql::Query& slot() { return *m_slot; }
     void openOwners();
     void fillLots(int count);
-    // Changes the tables as another client would; the program is told, as it keeps reads.
+    // Changes the tables as another client would.
     void fixture(const QString& sql) {
         testsupport::adminExec(sql);
-        m_connection->forgetReads();
     }
 
     std::unique_ptr<sql::Connection> m_connection;
@@ -248,10 +247,9 @@ void SqlRowsTest::refreshReadsTheRowsAgain() {
     slot().last();
     QCOMPARE(slot().fieldByName(QStringLiteral("jNeve")).asString(), QStringLiteral("Új Ügyfél"));
 
-    // A change by another client shows once the program is told of it.
+    // A change by another client shows at the next read.
     testsupport::adminExec(
         QStringLiteral("UPDATE tulaj SET jNeve = 'Újabb Ügyfél' WHERE jKod = 11"));
-    m_connection->forgetReads();
     slot().refresh();
     slot().last();
     QCOMPARE(slot().fieldByName(QStringLiteral("jNeve")).asString(),

@@ -40,10 +40,9 @@ private slots:
 
 private:
     sql::Query& slot() { return *m_slot; }
-    // Changes the tables as another client would; the program is told, as it keeps reads.
+    // Changes the tables as another client would.
     void fixture(const QString& sql) {
         testsupport::adminExec(sql);
-        m_connection->forgetReads();
     }
 
     std::unique_ptr<sql::Connection> m_connection;

@@ -33,7 +33,6 @@ public:
         testsupport::adminExec(QStringLiteral(
             "DELETE FROM hrsz; DELETE FROM tulaj; DELETE FROM hanyad; DELETE FROM kifiz; "
             "DELETE FROM meghatalm"));
-        Data->ZCon1.forgetReads(); // the tables changed behind the program's back
         app::resetHandover();
         messages.clear();
         messages.confirmAnswers.clear();

@@ -19,6 +19,7 @@
 
 using namespace windowtest;
 using testsupport::adminExec;
+using testsupport::adminQuery;
 using testsupport::adminValue;
 
 namespace {
@@ -62,24 +63,23 @@ private slots:
     void newLotTakesHighestCodePlusOne() {
         threeLots();
         ModalScript script;
-        script.then([](QDialog& reg) {
-            ModalScript* nested = nullptr;
-            Q_UNUSED(nested);
-            click(reg, "Button1");
-        });
+        script.then([](QDialog& reg) { click(reg, "Button1"); });
         script.then([](QDialog& d) {
             QCOMPARE(d.findChild<QLineEdit*>("Edit5")->text(), QStringLiteral("külterület"));
             fillLot(d, QStringLiteral("077/2"));
             click(d, "Button1");
             QCOMPARE(d.result(), int(QDialog::Accepted));
         });
+        const int lastId = adminValue("SELECT MAX(IDt) FROM hrsz").toInt();
         TForm4 reg;
         ui::showModal(reg);
         QVERIFY(script.finished());
         QCOMPARE(adminValue("SELECT tKod FROM hrsz WHERE tHRSZ='077/2'"), QStringLiteral("11"));
         QCOMPARE(adminValue("SELECT tBERLOkod FROM hrsz WHERE tHRSZ='077/2'"), QStringLiteral("1"));
         QCOMPARE(adminValue("SELECT tHA FROM hrsz WHERE tHRSZ='077/2'"), QStringLiteral("1.2500"));
-        QVERIFY(!adminValue("SELECT IDt FROM hrsz WHERE tHRSZ='077/2'").isEmpty());
+        QCOMPARE(adminValue("SELECT tHanyad FROM hrsz WHERE tHRSZ='077/2'"), QStringLiteral("48"));
+        // The identifier comes from the database.
+        QCOMPARE(adminValue("SELECT IDt FROM hrsz WHERE tHRSZ='077/2'").toInt(), lastId + 1);
         // The list is back in lot-number order on its first lot.
         QCOMPARE(currentLot(), QStringLiteral("0112"));
         QVERIFY(fx->messages.shown.empty());
@@ -187,8 +187,6 @@ private slots:
     void failedWriteKeepsDialogOpen_data() {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("value");
-        QTest::newRow("empty AK") << "Edit7"
-                                  << "";
         QTest::newRow("two commas") << "Edit6"
                                     << "1,2,5";
         QTest::newRow("too long") << "Edit3" << QString(41, QLatin1Char('x'));
@@ -209,7 +207,11 @@ private slots:
         QVERIFY(d.isVisible());
         QCOMPARE(d.findChild<QLineEdit*>(edit)->text(), value);
         QCOMPARE(adminValue("SELECT COUNT(*) FROM hrsz"), QStringLiteral("3"));
-        // Nothing of the transaction is left open: a later insert commits on its own.
+        // Nothing of the transaction is left open: the server knows of no transaction (the code
+        // was read locked inside it), and a later insert commits on its own.
+        QVERIFY(!Data->ZCon1.inTransaction());
+        QCOMPARE(adminValue("SELECT COUNT(*) FROM information_schema.innodb_trx"),
+                 QStringLiteral("0"));
         typeInto(d, edit.toLatin1().constData(), edit == "Edit3" ? "99" : "1");
         if (edit == "Edit9")
             typeInto(d, "Edit9", QStringLiteral("rendben"));
@@ -225,10 +227,57 @@ private slots:
         TForm5 d;
         QVERIFY(d.f_hrsz());
         d.show();
-        typeInto(d, "Edit7", QString());
+        typeInto(d, "Edit7", QStringLiteral("1,2,5"));
         click(d, "Button1");
         QVERIFY(fx->messages.texts().value(0).startsWith("Hiba: Újban, REPLACE-edit a HRSZ-ban "));
         QVERIFY(d.isVisible());
+        QCOMPARE(adminValue("SELECT COUNT(*) FROM information_schema.innodb_trx"),
+                 QStringLiteral("0"));
+    }
+
+    // Rows written by another tool may leave hidden numbers NULL: a change keeps them NULL, and
+    // an empty optional number (AK) is stored as NULL, in both paths.
+    void emptyNumbersAreNull() {
+        adminExec(QStringLiteral(
+            "INSERT INTO hrsz (tKod,tHRSZ,tTelepules,tHA,tAK,tHanyad,tBERLOkod,tMuvag) VALUES "
+            "(NULL,'7/7','Őrimagyarósd',2.5,NULL,12,NULL,'rét')"));
+        app::reopen(*Data->ZQ20, {"SELECT * FROM hrsz", "ORDER BY tHRSZ"});
+        g_entry_caption = QStringLiteral("Helyrajzi szám módositás");
+        TForm5 change;
+        QVERIFY(change.f_hrsz());
+        change.show();
+        typeInto(change, "Edit9", QStringLiteral("másik eszközből"));
+        click(change, "Button1");
+        QVERIFY2(fx->messages.shown.empty(), qPrintable(fx->messages.texts().join('|')));
+        QCOMPARE(adminQuery("SELECT tKod, tAK, tBERLOkod, tMegjegyzes FROM hrsz"),
+                 (QList<QStringList>{{QString(), QString(), QString(), "másik eszközből"}}));
+
+        g_entry_caption = QStringLiteral("Új HRSZ");
+        TForm5 fresh;
+        fresh.show();
+        fillLot(fresh, QStringLiteral("8/8"));
+        typeInto(fresh, "Edit7", QString());
+        click(fresh, "Button1");
+        QVERIFY2(fx->messages.shown.empty(), qPrintable(fx->messages.texts().join('|')));
+        QCOMPARE(adminQuery("SELECT tAK, tKod FROM hrsz WHERE tHRSZ='8/8'"),
+                 (QList<QStringList>{{QString(), "1"}}));
+    }
+
+    // T.hányad becomes each new share's denominator: a fraction is refused, never cut.
+    void denominatorMustBeWhole() {
+        threeLots();
+        g_entry_caption = QStringLiteral("Új HRSZ");
+        TForm5 d;
+        d.show();
+        fillLot(d, QStringLiteral("6/6"));
+        typeInto(d, "Edit8", QStringLiteral("12,5"));
+        click(d, "Button1");
+        QCOMPARE(fx->messages.texts(), QStringList{"A T.hányad egész szám legyen!"});
+        QCOMPARE(d.focusWidget(), d.findChild<QLineEdit*>("Edit8"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(adminValue("SELECT COUNT(*) FROM hrsz"), QStringLiteral("3"));
+        // The field keeps no key filter.
+        QVERIFY(!d.findChild<QLineEdit*>("Edit8")->validator());
     }
 
     void deleteRules() {
@@ -252,7 +301,6 @@ private slots:
         QCOMPARE(Data->ZQ20->recordCount(), 2);
         // The last lot stays.
         adminExec("DELETE FROM hrsz WHERE tKod <> 2");
-        Data->ZCon1.forgetReads();
         Data->ZQ20->refresh();
         fx->messages.clear();
         click(reg, "Button3");

@@ -78,7 +78,7 @@ private slots:
         feed->onNext = [] {
             Data->ZQ30->next();
             reports::setVariable(QStringLiteral("sor"),
-                                 report::Variables::value(QStringLiteral("sor")).toInt() + 1);
+                                 reports::variable(QStringLiteral("sor")).toInt() + 1);
         };
         feed->onEof = [] { return Data->ZQ30->eof(); };
     }
