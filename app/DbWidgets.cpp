@@ -1,18 +1,35 @@
 #include "DbWidgets.h"
 
 #include "ui/Dialogs.h"
+#include "ui/Wiring.h"
 
 #include "sql/DataSource.h"
 #include "sql/Dataset.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QToolButton>
 
 namespace app {
+namespace {
 
-GridModel::GridModel(sql::DataSource& source, std::vector<GridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent), m_source(source), m_columns(std::move(columns)) {
+// A control shows a field its rows lack: a wiring fault, told while its window is the one in use
+// (a slot is shared, and a window further down the chain may meet another window's rows).
+void checkField(const QWidget* control, const sql::Dataset& rows, const QString& field) {
+    if (rows.fieldCount() == 0 || rows.fieldIndex(field) >= 0 || !control ||
+        !control->isVisible() || !control->window()->isActiveWindow())
+        return;
+    ui::wiringFault(QStringLiteral("%1 / %2: a(z) %3 sorai között nincs „%4” mező.")
+                        .arg(control->window()->objectName(), control->objectName(), rows.name(),
+                             field));
+}
+
+} // namespace
+
+GridModel::GridModel(sql::DataSource& source, std::vector<GridColumn> columns, QWidget* parent)
+    : QAbstractTableModel(parent), m_source(source), m_columns(std::move(columns)),
+      m_owner(parent) {
     mapFields();
     connect(&source, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(&source, &QAbstractItemModel::modelReset, this, [this] {
@@ -28,6 +45,12 @@ void GridModel::mapFields() {
     m_fieldOf.clear();
     for (const GridColumn& c : m_columns)
         m_fieldOf.push_back(m_source.dataset().fieldIndex(c.field));
+    checkFields();
+}
+
+void GridModel::checkFields() const {
+    for (const GridColumn& c : m_columns)
+        checkField(m_owner, m_source.dataset(), c.field);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -110,6 +133,13 @@ void DbGrid::showCurrent() {
     m_syncing = false;
 }
 
+void DbGrid::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        if (auto* m = qobject_cast<GridModel*>(model()))
+            m->checkFields();
+}
+
 QString DbGrid::columnTitle(int column) const {
     return model() ? model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
                    : QString();
@@ -161,10 +191,17 @@ void DbText::setField(sql::DataSource* source, const QString& field) {
     refreshText();
 }
 
+void DbText::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_source)
+        checkField(this, m_source->dataset(), m_field);
+}
+
 void DbText::refreshText() {
     const sql::Dataset& rows = m_source->dataset();
     const int col = rows.fieldIndex(m_field);
     const int row = rows.currentRow();
+    checkField(this, rows, m_field);
     setText(col >= 0 && row >= 0 ? rows.text(row, col) : QString());
 }
 

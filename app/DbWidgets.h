@@ -25,13 +25,16 @@ struct GridColumn {
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    GridModel(sql::DataSource& source, std::vector<GridColumn> columns, QObject* parent);
+    // `parent` is the grid that shows it.
+    GridModel(sql::DataSource& source, std::vector<GridColumn> columns, QWidget* parent);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Tells a wiring fault for each column whose field the rows lack (see ui::wiringFault).
+    void checkFields() const;
 
 private:
     void mapFields();
@@ -39,6 +42,7 @@ private:
     sql::DataSource& m_source;
     std::vector<GridColumn> m_columns;
     std::vector<int> m_fieldOf; // source column of each grid column, -1 when missing
+    QWidget* m_owner;
 };
 
 // Read-only grid; its highlighted row is the data source's current row, both ways.
@@ -52,6 +56,9 @@ public:
 signals:
     // A click on a column title.
     void titleClicked(const QString& title);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void showCurrent();
@@ -77,6 +84,9 @@ class DbText : public QLabel {
 public:
     explicit DbText(QWidget* parent = nullptr);
     void setField(sql::DataSource* source, const QString& field);
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
     void refreshText();

@@ -7,6 +7,7 @@
 #include "sql/DataSource.h"
 #include "sql/Query.h"
 #include "ui/Dialogs.h"
+#include "ui/Wiring.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,19 +20,19 @@ RegisterWindow::RegisterWindow(QWidget* parent) : QDialog(parent) {}
 void RegisterWindow::setupRegister(const RegisterSpec& spec) {
     m_spec = spec;
     app::fixDialog(this, spec.clientWidth, spec.clientHeight);
-    m_caption = findChild<QLabel*>(QStringLiteral("Label18"));
+    m_caption = ui::child<QLabel>(this, "Label18");
 
-    auto* grid = findChild<app::DbGrid*>(QStringLiteral("DBGrid1"));
+    auto* grid = ui::child<app::DbGrid>(this, "DBGrid1");
     grid->setDataSource(spec.source, spec.columns);
     connect(grid, &app::DbGrid::titleClicked, this,
             [this](const QString& title) { ui::guarded(this, [&] { DBGrid1TitleClick(title); }); });
-    findChild<app::DbNavigator*>(QStringLiteral("DBNavigator1"))->setDataSource(spec.source);
+    ui::child<app::DbNavigator>(this, "DBNavigator1")->setDataSource(spec.source);
     for (size_t i = 0; i < spec.detailFields.size(); ++i)
-        findChild<app::DbText*>(QStringLiteral("DBText%1").arg(i + 1))
+        ui::child<app::DbText>(this, QStringLiteral("DBText%1").arg(i + 1))
             ->setField(spec.source, spec.detailFields[i]);
 
-    new app::PrefixSearch(findChild<QLineEdit*>(QStringLiteral("Edit1")),
-                          findChild<QPushButton*>(QStringLiteral("Button6")), *spec.list,
+    new app::PrefixSearch(ui::child<QLineEdit>(this, "Edit1"),
+                          ui::child<QPushButton>(this, "Button6"), *spec.list,
                           spec.listDefault, m_caption);
     m_sort = std::make_unique<app::ColumnSort>(*spec.list, spec.fromLine, spec.sorts, m_caption);
 
@@ -85,7 +86,7 @@ void RegisterWindow::deleteHighlighted(const DeleteSteps& steps) {
 }
 
 void RegisterWindow::onClick(const char* button, std::function<void()> handler) {
-    auto* b = findChild<QPushButton*>(QString::fromLatin1(button));
+    auto* b = ui::child<QPushButton>(this, button);
     connect(b, &QPushButton::clicked, this,
             [this, handler = std::move(handler)] { ui::guarded(this, handler); });
 }

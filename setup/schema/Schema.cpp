@@ -8,10 +8,24 @@ namespace setup {
 
 namespace {
 
+// An index: one column (named ix_<column>), or several under a name of its own.
+struct IndexDefinition {
+    IndexDefinition(const char* column) : name(QStringLiteral("ix_") + QLatin1String(column)) {
+        columns << QLatin1String(column);
+    }
+    IndexDefinition(const char* indexName, std::initializer_list<const char*> indexColumns)
+        : name(QLatin1String(indexName)) {
+        for (const char* c : indexColumns)
+            columns << QLatin1String(c);
+    }
+    QString name;
+    QStringList columns;
+};
+
 struct TableDefinition {
     const char* name;
     const char* columns;
-    std::vector<const char*> indexed; // each column gets a plain index ix_<column>
+    std::vector<IndexDefinition> indexes;
 };
 
 // Codes are whole numbers so they sort as numbers; dKod and mMzottKod default below zero
@@ -63,8 +77,12 @@ const std::vector<TableDefinition>& definitions() {
 const char* const tableOptions =
     " ENGINE=InnoDB DEFAULT CHARACTER SET utf8mb4 COLLATE utf8mb4_hungarian_ci";
 
-QString indexName(const char* column) {
-    return QStringLiteral("ix_") + QLatin1String(column);
+// `a`, `b` for an index's column list.
+QString columnList(const QStringList& columns) {
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << QLatin1Char('`') + c + QLatin1Char('`');
+    return quoted.join(QStringLiteral(", "));
 }
 
 // The notes a CREATE ... IF NOT EXISTS leaves when the object was already there.
@@ -129,20 +147,18 @@ std::vector<Created> createSchema(const AdminConnection& admin, const QString& d
         // A new table gets its indexes in the same statement (much quicker than one by one);
         // an existing one gets only the indexes it lacks.
         QString columns = QLatin1String(table.columns);
-        for (const char* column : table.indexed)
-            columns +=
-                QStringLiteral(", INDEX `%1` (`%2`)").arg(indexName(column), QLatin1String(column));
+        for (const IndexDefinition& index : table.indexes)
+            columns += QStringLiteral(", INDEX `%1` (%2)").arg(index.name, columnList(index.columns));
         const bool tableIsNew =
             createIfMissing(admin, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)%3")
                                        .arg(qualified, columns, QLatin1String(tableOptions)));
         note(tableIsNew, Created::Kind::Table, name);
-        for (const char* column : table.indexed) {
-            const QString index = indexName(column);
+        for (const IndexDefinition& index : table.indexes) {
             note(tableIsNew ||
                      createIfMissing(admin,
-                                     QStringLiteral("CREATE INDEX IF NOT EXISTS `%1` ON %2 (`%3`)")
-                                         .arg(index, qualified, QLatin1String(column))),
-                 Created::Kind::Index, name + QLatin1Char('.') + index);
+                                     QStringLiteral("CREATE INDEX IF NOT EXISTS `%1` ON %2 (%3)")
+                                         .arg(index.name, qualified, columnList(index.columns))),
+                 Created::Kind::Index, name + QLatin1Char('.') + index.name);
         }
     }
     return created;

@@ -144,25 +144,41 @@ void SchemaTest::columns() {
     QTEST(found.at(1), "defaultValue");
 }
 
+// Every index, with its columns in order, and none beside them.
 void SchemaTest::indexedColumns() {
     const QList<QStringList> rows = testsupport::adminQuery(QStringLiteral(
-        "SELECT CONCAT(TABLE_NAME, '.', COLUMN_NAME) FROM information_schema.STATISTICS "
-        "WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME <> 'PRIMARY' AND NON_UNIQUE = 1"));
-    QSet<QString> indexed;
+        "SELECT CONCAT(TABLE_NAME, '.', INDEX_NAME, ' (', "
+        "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX SEPARATOR ', '), ')') "
+        "FROM information_schema.STATISTICS "
+        "WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME <> 'PRIMARY' "
+        "GROUP BY TABLE_NAME, INDEX_NAME ORDER BY 1"));
+    QStringList indexes;
     for (const QStringList& row : rows)
-        indexed.insert(row.first());
-    const QStringList expected{"hrsz.tKod",         "hrsz.tHRSZ",
-                               "tulaj.jKod",        "tulaj.jNeve",
-                               "hanyad.hKod",       "hanyad.hHRSZkod",
-                               "hanyad.hNEVkod",    "meghatalm.mMzottKod",
-                               "meghatalm.mMzoKod", "meghatalm.mHrszKod",
-                               "meghatalm.mHkod",   "dij.dKod",
-                               "dij.dHkod",         "dij.dEv",
-                               "kifiz.kKod",        "kifiz.kNevKod",
-                               "kifiz.kDatum",      "kifiz.kBizszam",
-                               "egyenleg.ejNevkod", "egyenleg.edHkod",
-                               "egyenleg.ekKod"};
-    QCOMPARE(indexed, QSet<QString>(expected.begin(), expected.end()));
+        indexes << row.first();
+    QStringList expected{"hrsz.ix_tKod (tKod)",
+                         "hrsz.ix_tHRSZ (tHRSZ)",
+                         "tulaj.ix_jKod (jKod)",
+                         "tulaj.ix_jNeve (jNeve)",
+                         "hanyad.ix_hKod (hKod)",
+                         "hanyad.ix_hHRSZkod (hHRSZkod)",
+                         "hanyad.ix_hNEVkod (hNEVkod)",
+                         "meghatalm.ix_mMzottKod (mMzottKod)",
+                         "meghatalm.ix_mMzoKod (mMzoKod)",
+                         "meghatalm.ix_mHrszKod (mHrszKod)",
+                         "meghatalm.ix_mHkod (mHkod)",
+                         "dij.ix_dKod (dKod)",
+                         "dij.ix_dHkod (dHkod)",
+                         "dij.ix_dEv (dEv)",
+                         "kifiz.ix_kKod (kKod)",
+                         "kifiz.ix_kNevKod (kNevKod)",
+                         "kifiz.ix_kDatum (kDatum)",
+                         "kifiz.ix_kBizszam (kBizszam)",
+                         "egyenleg.ix_ejNevkod (ejNevkod)",
+                         "egyenleg.ix_edHkod (edHkod)",
+                         "egyenleg.ix_ekKod (ekKod)"};
+    expected.sort();
+    indexes.sort();
+    QCOMPARE(indexes, expected);
 }
 
 void SchemaTest::secondRunKeepsRowsAndAddsOnlyWhatIsMissing() {
