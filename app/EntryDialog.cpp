@@ -69,7 +69,7 @@ void EntryDialog::save(const Steps& steps) const {
     const bool newMode = isNewMode();
     try {
         // The code is read inside the write's transaction, locked, so two saves never share it.
-        sql::Transaction transaction(m_connection);
+        sql::Transaction transaction(m_connection, newMode ? steps.numbers : QString());
         const QString code = newMode ? nextCode(steps.highestCode()) : QString();
         try {
             if (newMode)

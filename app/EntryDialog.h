@@ -54,6 +54,7 @@ public:
         std::function<void(const QString&)> insert; // new mode: insert with this code, set key
         std::function<void()> replace;              // change mode: replace the row, set key
         std::function<void()> reread;               // re-read and position the list
+        QString numbers; // the table whose next code a new row takes (one save at a time)
     };
 
     EntryDialog(QDialog* dialog, sql::Connection& connection, Texts texts,

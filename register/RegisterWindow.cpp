@@ -32,8 +32,8 @@ void RegisterWindow::setupRegister(const RegisterSpec& spec) {
             ->setField(spec.source, spec.detailFields[i]);
 
     new app::PrefixSearch(ui::child<QLineEdit>(this, "Edit1"),
-                          ui::child<QPushButton>(this, "Button6"), *spec.list,
-                          spec.listDefault, m_caption);
+                          ui::child<QPushButton>(this, "Button6"), *spec.list, spec.listDefault,
+                          m_caption);
     m_sort = std::make_unique<app::ColumnSort>(*spec.list, spec.fromLine, spec.sorts, m_caption);
 
     // "Kiválaszt" and "Mégsem" only close: a picker's choice is the list's current row.
@@ -45,7 +45,7 @@ void RegisterWindow::setupRegister(const RegisterSpec& spec) {
     onClick("Button4", [this] { Button4Click(); });
     app::EnterKeyHandler::install(this);
 
-    reopenList();
+    // The list itself is read once, when the window opens.
     g_list_order = spec.listDefault.caption;
 }
 

@@ -41,8 +41,8 @@ public:
     explicit RegisterWindow(QWidget* parent);
 
 protected:
-    // Wires the controls of the form (found by their designer names) after setupUi, then runs
-    // the creation steps: the list in its default order, and its caption for the opening.
+    // Wires the controls of the form (found by their designer names) after setupUi and sets the
+    // caption for the opening; the list is read by the opening steps.
     void setupRegister(const RegisterSpec& spec);
     virtual void Button1Click() = 0; // "Új"
     virtual void Button2Click() = 0; // "Módosít"

@@ -114,6 +114,5 @@ void TForm4::Button4Click() {
     q.close();
     q.setSql({QStringLiteral("SELECT * FROM hrsz ORDER BY tTelepules, tHRSZ, tKod")});
     q.open();
-    q.refresh();
     reports::showReport(QStringLiteral("Lista2.frf"), this);
 }

@@ -58,7 +58,7 @@ bool TForm5::f_hrsz() {
 void TForm5::Button1Click() {
     m_entry->save({[this] { return denominatorIsWhole(); }, [] { return highestCode(); },
                    [this](const QString& code) { insertLot(code); }, [this] { replaceLot(); },
-                   [] { rereadList(); }});
+                   [] { rereadList(); }, QStringLiteral("hrsz")});
 }
 
 // T.hányad becomes every new share's denominator: a fraction would be cut without a word.
@@ -67,8 +67,7 @@ bool TForm5::denominatorIsWhole() {
         conv::textToInteger(ui->Edit8->text());
         return true;
     } catch (const conv::ConversionError&) {
-        ui::messages().information(this,
-                                   QStringLiteral("A T.hányad egész szám legyen!"));
+        ui::messages().information(this, QStringLiteral("A T.hányad egész szám legyen!"));
         ui->Edit8->setFocus();
         return false;
     }

@@ -36,8 +36,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
             {ui->Edit8, QStringLiteral("jUtca"), QStringLiteral("p7")},
             {ui->Edit9, QStringLiteral("jAdoazon"), QStringLiteral("p8")},
             {ui->Edit10, QStringLiteral("jMegjegyzes"), QStringLiteral("p9")},
-            {ui->Edit11, QStringLiteral("jBERLOkod"), QStringLiteral("p10"), Kind::Integer,
-             true}});
+            {ui->Edit11, QStringLiteral("jBERLOkod"), QStringLiteral("p10"), Kind::Integer, true}});
     connect(ui->Button1, &QPushButton::clicked, this,
             [this] { ui::guarded(this, [this] { Button1Click(); }); });
     connect(ui->Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -48,13 +47,14 @@ TForm6::~TForm6() = default;
 
 bool TForm6::f_tulaj() {
     return m_entry->fill(
-        *Data->ZQ30, QStringLiteral("Hiba az tulajdonos módosítás Edit-ben való megjelenitésekor!"));
+        *Data->ZQ30,
+        QStringLiteral("Hiba az tulajdonos módosítás Edit-ben való megjelenitésekor!"));
 }
 
 void TForm6::Button1Click() {
     m_entry->save({nullptr, [] { return highestCode(); },
                    [this](const QString& code) { insertOwner(code); }, [this] { replaceOwner(); },
-                   [] { rereadList(); }});
+                   [] { rereadList(); }, QStringLiteral("tulaj")});
 }
 
 // The highest owner code, read inside the save's transaction and locked until it ends.

@@ -146,7 +146,6 @@ void TForm7::Button4Click() {
     q.close();
     q.setSql({QStringLiteral("SELECT * FROM tulaj ORDER BY jNeve, jSzul")});
     q.open();
-    q.refresh();
     reports::setLandscape();
     reports::showReport(QStringLiteral("Lista3.frf"), this);
 }

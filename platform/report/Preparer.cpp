@@ -28,8 +28,7 @@ DataSet& resolve(Environment& environment, const QString& name) {
 Preparer::Preparer(const Template& tmpl, Environment& environment, bool landscape,
                    const QDateTime& printedAt)
     : tmpl_(tmpl), environment_(environment),
-      document_(tmpl.fileName, tmpl.page.paper, tmpl.page.landscape || landscape,
-                fontsOf(tmpl)),
+      document_(tmpl.fileName, tmpl.page.paper, tmpl.page.landscape || landscape, fontsOf(tmpl)),
       measure_(fontsOf(tmpl)), sums_(tmpl.sums.size(), 0.0) {
     scope_.environment = &environment_;
     scope_.date = conv::dateToText(printedAt.date());

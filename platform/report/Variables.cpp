@@ -2,7 +2,6 @@
 
 #include "conv/Conventions.h"
 
-
 namespace report {
 namespace {
 

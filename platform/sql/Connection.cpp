@@ -3,6 +3,7 @@
 #include "Cp1250.h"
 #include "Error.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <errmsg.h>
@@ -122,8 +123,8 @@ void Connection::connectHandle() {
     if (!m)
         throw Error(CR_OUT_OF_MEMORY, QStringLiteral("Nincs elég memória a kapcsolathoz."));
     const QByteArray charset = m_settings.charset.toLatin1();
-    const unsigned connectTimeout = kConnectTimeout;
-    const unsigned ioTimeout = kReadWriteTimeout;
+    const unsigned connectTimeout = std::min(kConnectTimeout, m_settings.timeout);
+    const unsigned ioTimeout = m_settings.timeout;
     const my_bool noReconnect = 0; // reconnecting is ours to decide, never the library's
     mysql_options(m, MYSQL_SET_CHARSET_NAME, charset.constData());
     mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
@@ -238,8 +239,8 @@ void Connection::rollback() {
 // Statements that open or end a transaction, whoever runs them, keep the state right.
 void Connection::trackTransaction(const QString& text) {
     const QString head = text.trimmed().left(17).toUpper();
-    if (head.startsWith(QLatin1String("START TRANSACTION")) ||
-        head == QLatin1String("BEGIN") || head.startsWith(QLatin1String("BEGIN ")))
+    if (head.startsWith(QLatin1String("START TRANSACTION")) || head == QLatin1String("BEGIN") ||
+        head.startsWith(QLatin1String("BEGIN ")))
         m_inTransaction = true;
     else if (head.startsWith(QLatin1String("COMMIT")) || head.startsWith(QLatin1String("ROLLBACK")))
         m_inTransaction = false;

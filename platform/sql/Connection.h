@@ -49,9 +49,8 @@ public:
     static QString instanceLockName(const QString& database);
     static constexpr unsigned kInstanceLocked = 90001;
 
-    // Connect, read and write timeouts in seconds: a hung server fails a statement after this.
+    // Seconds connecting may take at most; statements wait Settings::timeout.
     static constexpr unsigned kConnectTimeout = 10;
-    static constexpr unsigned kReadWriteTimeout = 25;
 
 private:
     struct Prepared;

@@ -19,6 +19,9 @@ Settings Settings::fromEnvironment() {
     const unsigned port = qEnvironmentVariable("TAVRELO_DB_PORT").toUInt(&ok);
     if (ok && port > 0 && port < 65536)
         s.port = port;
+    const unsigned timeout = qEnvironmentVariable("TAVRELO_DB_TIMEOUT").toUInt(&ok);
+    if (ok && timeout > 0 && timeout <= 30)
+        s.timeout = timeout;
     return s;
 }
 

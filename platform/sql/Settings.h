@@ -13,8 +13,11 @@ struct Settings {
     QString user = QStringLiteral("merovan");
     QString password; // never printed or logged
     QString charset = QStringLiteral("cp1250");
+    // Seconds a statement may wait for a hung server before it fails (read and write timeout);
+    // connecting waits at most 10 s.
+    unsigned timeout = 25;
 
-    // Defaults overridden by TAVRELO_DB_HOST, _PORT, _SOCKET, _NAME, _USER, _PASSWORD.
+    // Defaults overridden by TAVRELO_DB_HOST, _PORT, _SOCKET, _NAME, _USER, _PASSWORD, _TIMEOUT.
     static Settings fromEnvironment();
 };
 

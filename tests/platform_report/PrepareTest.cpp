@@ -100,7 +100,8 @@ void PrepareTest::bandsReadTheRowBeingPrinted() {
                                                {QStringLiteral("jNeve"), QStringLiteral("ha")},
                                                {{"Kovács Ödön", "1.25"}, {"Szabó Ůrsula", "3"}});
     owners.onMove = [&environment](const MemoryTable& t) {
-        environment.variables.set(QStringLiteral("nev_ha"), *parseNumber(*t.field(QStringLiteral("ha"))));
+        environment.variables.set(QStringLiteral("nev_ha"),
+                                  *parseNumber(*t.field(QStringLiteral("ha"))));
     };
     environment.addDataSet(QStringLiteral("frDBDataSet5"), QStringLiteral("ZQ12"));
     const Prepared prepared = prepareText(QStringLiteral(R"frf(

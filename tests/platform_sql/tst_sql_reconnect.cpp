@@ -77,15 +77,9 @@ void SqlReconnectTest::statementsFailWhileTheServerIsDownAndWorkAfter() {
     QCOMPARE(slot.fieldByName(QStringLiteral("n")).asInteger(), 2);
 
     m_server->stop();
-    // The open connection is gone: a statement fails with the client library's error.
-    if (withParameter) {
-        slot.setSql({QStringLiteral("UPDATE hrsz SET tMo = :p1")});
-        slot.setParamText(QStringLiteral("p1"), QStringLiteral("x"));
-    } else {
-        slot.setSql({QStringLiteral("UPDATE hrsz SET tMo = 'x'")});
-    }
+    // The open connection is gone: the same read fails with the client library's error.
     try {
-        slot.execSql();
+        countLots(slot, withParameter);
         QFAIL("a statement ran without a server");
     } catch (const sql::Error& e) {
         QVERIFY2(isConnectionError(e.code()), qPrintable(QString::number(e.code())));

@@ -44,9 +44,7 @@ private:
     void openOwners();
     void fillLots(int count);
     // Changes the tables as another client would.
-    void fixture(const QString& sql) {
-        testsupport::adminExec(sql);
-    }
+    void fixture(const QString& sql) { testsupport::adminExec(sql); }
 
     std::unique_ptr<sql::Connection> m_connection;
     std::unique_ptr<sql::Query> m_slot;

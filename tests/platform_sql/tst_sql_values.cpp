@@ -41,9 +41,7 @@ private slots:
 private:
     sql::Query& slot() { return *m_slot; }
     // Changes the tables as another client would.
-    void fixture(const QString& sql) {
-        testsupport::adminExec(sql);
-    }
+    void fixture(const QString& sql) { testsupport::adminExec(sql); }
 
     std::unique_ptr<sql::Connection> m_connection;
     std::unique_ptr<sql::Query> m_slot;

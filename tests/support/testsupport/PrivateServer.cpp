@@ -197,6 +197,7 @@ void PrivateServer::start() {
 void PrivateServer::stop() {
     if (!isRunning())
         return;
+    ::kill(pid_, SIGCONT); // a frozen server cannot shut down
     ::kill(pid_, SIGTERM);
     int status = 0;
     if (!waitFor(pid_, stopTimeoutMs, &status)) {
@@ -204,6 +205,16 @@ void PrivateServer::stop() {
         waitFor(pid_, stopTimeoutMs, &status);
     }
     pid_ = 0;
+}
+
+void PrivateServer::freeze() {
+    if (isRunning())
+        ::kill(pid_, SIGSTOP);
+}
+
+void PrivateServer::thaw() {
+    if (isRunning())
+        ::kill(pid_, SIGCONT);
 }
 
 setup::AdminLogin PrivateServer::adminLogin() const {

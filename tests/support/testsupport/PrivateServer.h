@@ -23,6 +23,9 @@ public:
 
     void start(); // returns once the server answers
     void stop();  // returns once the server has shut down
+    // Stops and resumes the running server's process (SIGSTOP / SIGCONT): a hung server.
+    void freeze();
+    void thaw();
     bool isRunning() const { return pid_ > 0; }
 
     unsigned port() const { return port_; }
