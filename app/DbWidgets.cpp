@@ -6,10 +6,11 @@
 #include "sql/DataSource.h"
 #include "sql/Dataset.h"
 
-#include <QEvent>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QToolButton>
+#include <QWindow>
 
 namespace app {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 // (a slot is shared, and a window further down the chain may meet another window's rows).
 void checkField(const QWidget* control, const sql::Dataset& rows, const QString& field) {
     if (rows.fieldCount() == 0 || rows.fieldIndex(field) >= 0 || !control ||
-        !control->isVisible() || !control->window()->isActiveWindow())
+        !control->isVisible() || !control->window()->windowHandle() ||
+        control->window()->windowHandle() != QGuiApplication::focusWindow())
         return;
     ui::wiringFault(
         QStringLiteral("%1 / %2: a(z) %3 sorai között nincs „%4” mező.")
@@ -93,6 +95,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionsClickable(true);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { emit titleClicked(columnTitle(section)); });
+    watchActivation();
 }
 
 void DbGrid::setDataSource(sql::DataSource* source, std::vector<GridColumn> columns) {
@@ -133,11 +136,13 @@ void DbGrid::showCurrent() {
     m_syncing = false;
 }
 
-void DbGrid::changeEvent(QEvent* event) {
-    QTableView::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        if (auto* m = qobject_cast<GridModel*>(model()))
-            m->checkFields();
+// Once the grid's window is the one in use, its columns are checked.
+void DbGrid::watchActivation() {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused && focused == window()->windowHandle())
+            if (auto* m = qobject_cast<GridModel*>(model()))
+                m->checkFields();
+    });
 }
 
 QString DbGrid::columnTitle(int column) const {
@@ -188,13 +193,12 @@ void DbText::setField(sql::DataSource* source, const QString& field) {
     m_field = field;
     connect(&source->dataset(), &sql::Dataset::currentChanged, this, [this] { refreshText(); });
     connect(source, &QAbstractItemModel::modelReset, this, [this] { refreshText(); });
+    // Once the label's window is the one in use, its field is checked.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused && focused == window()->windowHandle())
+            checkField(this, m_source->dataset(), m_field);
+    });
     refreshText();
-}
-
-void DbText::changeEvent(QEvent* event) {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_source)
-        checkField(this, m_source->dataset(), m_field);
 }
 
 void DbText::refreshText() {

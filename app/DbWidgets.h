@@ -57,10 +57,8 @@ signals:
     // A click on a column title.
     void titleClicked(const QString& title);
 
-protected:
-    void changeEvent(QEvent* event) override;
-
 private:
+    void watchActivation();
     void showCurrent();
 
     sql::DataSource* m_source = nullptr;
@@ -84,9 +82,6 @@ class DbText : public QLabel {
 public:
     explicit DbText(QWidget* parent = nullptr);
     void setField(sql::DataSource* source, const QString& field);
-
-protected:
-    void changeEvent(QEvent* event) override;
 
 private:
     void refreshText();

@@ -128,6 +128,7 @@ private slots:
     void serverDown_data();
     void serverDown();
     void databaseErrorNoWindowCatchesShowsTheErrorBox();
+    void secondProgramOnTheSameDatabaseEnds();
 
 private:
     std::unique_ptr<testsupport::PrivateServer> m_server; // started when first needed
@@ -344,6 +345,27 @@ void StartupTest::databaseErrorNoWindowCatchesShowsTheErrorBox() {
         Qt::QueuedConnection);
     QTRY_COMPARE(journal.size(), 3);
     QCOMPARE(journal.last(), QStringLiteral("error:MySQL server has gone away"));
+}
+
+// A program already holds the database: the second one says so and ends; once the first is gone,
+// a program starts as usual.
+void StartupTest::secondProgramOnTheSameDatabaseEnds() {
+    auto running = std::make_unique<sql::Connection>();
+    running->setInstanceLock(true);
+    running->connect();
+    {
+        TForm1 second;
+        QCOMPARE(journal, QStringList({QStringLiteral("modal:Betöltés..."),
+                                       QStringLiteral("information:A program már fut ezen az "
+                                                      "adatbázison.")}));
+        QVERIFY(second.exitRequested());
+    }
+    running.reset();
+    journal.clear();
+    TForm1 form;
+    QVERIFY(!form.exitRequested());
+    QCOMPARE(journal, QStringList{QStringLiteral("modal:Betöltés...")});
+    QVERIFY(Data->ZTable2->active());
 }
 
 int main(int argc, char* argv[]) {
