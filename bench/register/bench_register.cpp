@@ -1,6 +1,7 @@
 // Times the lot and owner registers on a large register: opening, one search keystroke, one save.
 // Prints figures; the database is the one TAVRELO_DB_* names (bench/run fills it).
 #include "Handover.h"
+#include "benchcommon/ClientFloor.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
@@ -21,8 +22,7 @@
 
 namespace {
 
-// Runs an action a few times; prints the first run (nothing reused from earlier reads) and the
-// median of the rest in milliseconds.
+// Runs an action a few times; prints the first run and the median of the rest in milliseconds.
 void measure(const char* what, const std::function<void()>& action, int runs = 6) {
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
@@ -66,11 +66,32 @@ void keystroke(QWidget& reg, int n) {
     QTest::keyClick(edit, Qt::Key_A);
 }
 
+// The number of rows of a table, for the heading.
+qint64 rowsOf(const char* table) {
+    Data->ZQ10->setSql({QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(table))});
+    Data->ZQ10->open();
+    return Data->ZQ10->fieldByName(QStringLiteral("n")).asInteger();
+}
+
+// A keystroke after the operator paused: every read goes to the server anyway.
+void keystrokeAfterPause(QWidget& reg, int n) {
+    QTest::qWait(6000);
+    QElapsedTimer t;
+    t.start();
+    keystroke(reg, n);
+    std::printf("  %-32s %7.1f ms\n", "keystroke after a 6 s pause",
+                static_cast<double>(t.nsecsElapsed()) / 1e6);
+}
+
+// The list statement alone, run by the mariadb client: the floor of an opening or a keystroke.
+void clientFloor(const char* statement) {
+    std::printf("  %-32s %7.1f ms  (%s)\n", "mariadb client, list statement",
+                bench::clientMs(Data->ZCon1.settings(), QString::fromLatin1(statement)), statement);
+}
+
 void lots() {
-    std::printf("Lot register (%d lots)\n", [] {
-        TForm4 r;
-        return Data->ZQ20->recordCount();
-    }());
+    std::printf("Lot register (%lld lots)\n", rowsOf("hrsz"));
+    clientFloor("SELECT * FROM hrsz ORDER BY tHRSZ;");
     measure("open (create and show)", [] {
         TForm4 r;
         r.show();
@@ -79,6 +100,7 @@ void lots() {
     reg.show();
     int n = 0;
     measure("one search keystroke", [&] { keystroke(reg, n++); });
+    keystrokeAfterPause(reg, n++);
     measure("save a new lot", [&] {
         g_entry_caption = QStringLiteral("Új HRSZ");
         TForm5 d;
@@ -100,10 +122,8 @@ void lots() {
 }
 
 void owners() {
-    std::printf("Owner register (%d owners)\n", [] {
-        TForm7 r;
-        return Data->ZQ30->recordCount();
-    }());
+    std::printf("Owner register (%lld owners)\n", rowsOf("tulaj"));
+    clientFloor("SELECT * FROM tulaj ORDER BY jNeve;");
     measure("open (create and show)", [] {
         TForm7 r;
         r.show();
@@ -112,6 +132,7 @@ void owners() {
     reg.show();
     int n = 0;
     measure("one search keystroke", [&] { keystroke(reg, n++); });
+    keystrokeAfterPause(reg, n++);
     measure("save a new owner", [&] {
         g_entry_caption = QStringLiteral("Új Név");
         TForm6 d;
