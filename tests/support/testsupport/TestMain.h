@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 namespace testsupport {
@@ -11,6 +13,32 @@ inline void preferOffscreen() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
+
+// The operator's screen for window tests that depend on it: the offscreen platform with one
+// screen of the given size, unless QT_QPA_PLATFORM names a real platform (an X server). Create it
+// before the application object and keep it until the end.
+class OffscreenScreen {
+public:
+    OffscreenScreen(int width, int height) {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (!platform.isEmpty() && platform != "offscreen")
+            return;
+        m_config.setFileTemplate(QDir::tempPath() + QStringLiteral("/tavrelo-screen-XXXXXX.json"));
+        if (!m_config.open())
+            qFatal("Cannot write the offscreen screen configuration");
+        m_config.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, "
+                                      "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                                      "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                           .arg(width)
+                           .arg(height)
+                           .toUtf8());
+        m_config.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + m_config.fileName().toLocal8Bit());
+    }
+
+private:
+    QTemporaryFile m_config;
+};
 
 } // namespace testsupport
 
