@@ -20,9 +20,9 @@ void checkField(const QWidget* control, const sql::Dataset& rows, const QString&
     if (rows.fieldCount() == 0 || rows.fieldIndex(field) >= 0 || !control ||
         !control->isVisible() || !control->window()->isActiveWindow())
         return;
-    ui::wiringFault(QStringLiteral("%1 / %2: a(z) %3 sorai között nincs „%4” mező.")
-                        .arg(control->window()->objectName(), control->objectName(), rows.name(),
-                             field));
+    ui::wiringFault(
+        QStringLiteral("%1 / %2: a(z) %3 sorai között nincs „%4” mező.")
+            .arg(control->window()->objectName(), control->objectName(), rows.name(), field));
 }
 
 } // namespace
@@ -195,6 +195,13 @@ void DbText::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_source)
         checkField(this, m_source->dataset(), m_field);
+    if (event->type() == QEvent::FontChange)
+        showValue();
+}
+
+void DbText::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    showValue();
 }
 
 void DbText::refreshText() {
@@ -202,7 +209,25 @@ void DbText::refreshText() {
     const int col = rows.fieldIndex(m_field);
     const int row = rows.currentRow();
     checkField(this, rows, m_field);
-    setText(col >= 0 && row >= 0 ? rows.text(row, col) : QString());
+    m_value = col >= 0 && row >= 0 ? rows.text(row, col) : QString();
+    showValue();
+}
+
+void DbText::showValue() {
+    if (wordWrap()) {
+        setText(m_value);
+        return;
+    }
+    // The room QLabel leaves for text: inside the frame, less the margins and the indent it adds
+    // beside a frame.
+    const QFontMetrics metrics = fontMetrics();
+    const int leftIndent = indent() >= 0      ? indent()
+                           : frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2
+                                              : 0;
+    const int room = contentsRect().width() - 2 * margin() - leftIndent;
+    const QString shown = metrics.elidedText(m_value, Qt::ElideRight, room);
+    setText(shown);
+    setToolTip(shown == m_value ? QString() : m_value);
 }
 
 } // namespace app

@@ -78,7 +78,8 @@ private:
     sql::DataSource* m_source = nullptr;
 };
 
-// A label showing one field of the current row.
+// A label showing one field of the current row. A value too long for the label ends in "…" and
+// the whole value is its hint.
 class DbText : public QLabel {
     Q_OBJECT
 public:
@@ -87,12 +88,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void refreshText();
+    void showValue();
 
     sql::DataSource* m_source = nullptr;
     QString m_field;
+    QString m_value;
 };
 
 } // namespace app
