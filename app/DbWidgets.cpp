@@ -20,9 +20,9 @@ void checkField(const QWidget* control, const sql::Dataset& rows, const QString&
     if (rows.fieldCount() == 0 || rows.fieldIndex(field) >= 0 || !control ||
         !control->isVisible() || !control->window()->isActiveWindow())
         return;
-    ui::wiringFault(
-        QStringLiteral("%1 / %2: a(z) %3 sorai között nincs „%4” mező.")
-            .arg(control->window()->objectName(), control->objectName(), rows.name(), field));
+    ui::wiringFault(QStringLiteral("%1 / %2: a(z) %3 sorai között nincs „%4” mező.")
+                        .arg(control->window()->objectName(), control->objectName(), rows.name(),
+                             field));
 }
 
 } // namespace
