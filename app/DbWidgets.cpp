@@ -201,12 +201,41 @@ void DbText::setField(sql::DataSource* source, const QString& field) {
     refreshText();
 }
 
+void DbText::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showValue();
+}
+
+void DbText::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    showValue();
+}
+
 void DbText::refreshText() {
     const sql::Dataset& rows = m_source->dataset();
     const int col = rows.fieldIndex(m_field);
     const int row = rows.currentRow();
     checkField(this, rows, m_field);
-    setText(col >= 0 && row >= 0 ? rows.text(row, col) : QString());
+    m_value = col >= 0 && row >= 0 ? rows.text(row, col) : QString();
+    showValue();
+}
+
+void DbText::showValue() {
+    if (wordWrap()) {
+        setText(m_value);
+        return;
+    }
+    // The room QLabel leaves for text: inside the frame, less the margins and the indent it adds
+    // beside a frame.
+    const QFontMetrics metrics = fontMetrics();
+    const int leftIndent = indent() >= 0      ? indent()
+                           : frameWidth() > 0 ? metrics.horizontalAdvance(QLatin1Char('x')) / 2
+                                              : 0;
+    const int room = contentsRect().width() - 2 * margin() - leftIndent;
+    const QString shown = metrics.elidedText(m_value, Qt::ElideRight, room);
+    setText(shown);
+    setToolTip(shown == m_value ? QString() : m_value);
 }
 
 } // namespace app

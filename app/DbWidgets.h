@@ -76,18 +76,25 @@ private:
     sql::DataSource* m_source = nullptr;
 };
 
-// A label showing one field of the current row.
+// A label showing one field of the current row. A value too long for the label ends in "…" and
+// the whole value is its hint.
 class DbText : public QLabel {
     Q_OBJECT
 public:
     explicit DbText(QWidget* parent = nullptr);
     void setField(sql::DataSource* source, const QString& field);
 
+protected:
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void refreshText();
+    void showValue();
 
     sql::DataSource* m_source = nullptr;
     QString m_field;
+    QString m_value;
 };
 
 } // namespace app

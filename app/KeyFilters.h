@@ -1,21 +1,32 @@
-// Key filters of numeric edits, as validators: typed and pasted text obey them alike.
+// Key filters of numeric edits: a typed or pasted character outside the filter's set is dropped,
+// whatever the edit already holds; what it holds (older data included) stays untouched.
 #pragma once
 
+#include <QString>
 #include <QValidator>
 
 class QLineEdit;
 
 namespace app {
 
-// Accepts characters from a fixed set only; anything else leaves the edit unchanged.
+// Accepts characters from a fixed set only. Typed keys are checked before they reach the edit, so
+// a refused key leaves the text and its selection as they were. Text that arrives otherwise
+// (paste, drop, input method) loses its refused characters; text the program sets is kept whole.
 class CharacterFilter : public QValidator {
     Q_OBJECT
 public:
-    CharacterFilter(QString allowed, QObject* parent);
+    CharacterFilter(QString allowed, QLineEdit* edit);
     State validate(QString& input, int& pos) const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    bool refuses(QChar c) const;
+
     QString m_allowed;
+    QLineEdit* m_edit;
+    QString m_before; // the edit's text before the change being validated
 };
 
 // Digits only (year of birth, postcode, tax identifier, share numerator and denominator).

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <exception>
+#include <utility>
 
 RegisterWindow::RegisterWindow(QWidget* parent) : QDialog(parent) {}
 
@@ -45,7 +46,8 @@ void RegisterWindow::setupRegister(const RegisterSpec& spec) {
     onClick("Button4", [this] { Button4Click(); });
     app::EnterKeyHandler::install(this);
 
-    // The list itself is read once, when the window opens.
+    reopenList();
+    m_listJustRead = true;
     g_list_order = spec.listDefault.caption;
 }
 
@@ -56,8 +58,14 @@ void RegisterWindow::showEvent(QShowEvent* event) {
 }
 
 void RegisterWindow::openingSteps() {
-    reopenList();
+    openList();
     m_caption->setText(g_list_order);
+}
+
+void RegisterWindow::openList() {
+    // Read on creation; the opening that directly follows uses those rows instead of a second read.
+    if (!std::exchange(m_listJustRead, false))
+        reopenList();
 }
 
 void RegisterWindow::reopenList() {

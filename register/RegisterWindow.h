@@ -41,8 +41,8 @@ public:
     explicit RegisterWindow(QWidget* parent);
 
 protected:
-    // Wires the controls of the form (found by their designer names) after setupUi and sets the
-    // caption for the opening; the list is read by the opening steps.
+    // Wires the controls of the form (found by their designer names) after setupUi, then runs
+    // the creation steps: the list in its default order, and its caption for the opening.
     void setupRegister(const RegisterSpec& spec);
     virtual void Button1Click() = 0; // "Új"
     virtual void Button2Click() = 0; // "Módosít"
@@ -50,6 +50,8 @@ protected:
     virtual void Button4Click() = 0; // "Nyomtat"
     // Re-reads the list in its default order; it stands on its first row.
     void reopenList();
+    // The list for the opening steps: read again unless it was read on creation just before.
+    void openList();
     // Title click on DBGrid1: re-sort by the register's table; other titles do nothing.
     void DBGrid1TitleClick(const QString& title);
     void deleteHighlighted(const DeleteSteps& steps);
@@ -66,4 +68,5 @@ private:
     RegisterSpec m_spec;
     std::unique_ptr<app::ColumnSort> m_sort;
     QLabel* m_caption = nullptr;
+    bool m_listJustRead = false;
 };

@@ -49,7 +49,7 @@ TForm7::TForm7(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui
 TForm7::~TForm7() = default;
 
 void TForm7::openingSteps() {
-    reopenList();
+    openList();
     if (g_owner_caller == QStringLiteral("Tulajdoni lapról")) {
         Data->ZQ30->locate(QStringLiteral("jNeve"), g_owner_prefix);
         g_owner_caller.clear();

@@ -3,9 +3,11 @@
 #include "report/Error.h"
 #include "report/Renderer.h"
 #include "ui/Dialogs.h"
+#include "ui/Wiring.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -50,6 +52,10 @@ PreviewDialog::PreviewDialog(Prepared document, QWidget* parent)
     view_ = new QPrintPreviewWidget(this);
     view_->setObjectName(QStringLiteral("pageView"));
     view_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    // Fitting to the width while a vertical scroll bar comes and goes never settles when a page
+    // is about as high as the view: each narrows or widens the other. A bar that is always there
+    // keeps the width the zoom is fitted to.
+    ui::child<QGraphicsView>(view_, QString())->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(view_, &QPrintPreviewWidget::paintRequested, this, &PreviewDialog::paintPreview);
 
     auto* tools = new QHBoxLayout;

@@ -1,12 +1,46 @@
 #include "Dialogs.h"
 
+#include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <exception>
 
 namespace ui {
 namespace {
+
+// A box whose only button is "Yes". Qt takes a single button for the escape button, so Esc and
+// the window's close box would answer "Yes"; here they close the box with no answer instead.
+class ConfirmBox final : public QMessageBox {
+public:
+    ConfirmBox(const QString& text, QWidget* parent)
+        : QMessageBox(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent) {
+        m_yes = addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
+        setEscapeButton(m_yes); // the close box is honoured only with an escape button
+    }
+    Confirm answer() const {
+        return clickedButton() == m_yes && !m_closed ? Confirm::Yes : Confirm::Closed;
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            close();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (!clickedButton())
+            m_closed = true;
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    QPushButton* m_yes = nullptr;
+    bool m_closed = false;
+};
 
 class BoxService final : public MessageService {
 public:
@@ -16,11 +50,9 @@ public:
         box.exec();
     }
     Confirm confirm(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);
-        QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::YesRole);
-        box.setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+        ConfirmBox box(text, parent);
         box.exec();
-        return box.clickedButton() == yes ? Confirm::Yes : Confirm::Closed;
+        return box.answer();
     }
     bool question(QWidget* parent, const QString& text) override {
         QMessageBox box(QMessageBox::Question, QString(), text, QMessageBox::NoButton, parent);

@@ -14,13 +14,26 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <deque>
 #include <memory>
 
 namespace {
+
+// The start-up failure message, word for word.
+const QString failureText =
+    QStringLiteral("A MySQL adatbáziskezelöt nem találja.\n"
+                   "A program müködéséhez szükséges.\n"
+                   "Telepítés lépései:\n"
+                   "1.MySQL telepítés (Kelunor1_MySQL.exe).\n"
+                   "2.Haszonbérleti adatbázis létrehozása (Merovan09_Create.exe).\n"
+                   "3. A haszonbérleti program futtatás (Merovan09.exe).");
 
 // What the operator saw, in order: "modal:<title>", "confirm:<text>", "error:<text>", ...
 QStringList journal;
@@ -127,10 +140,16 @@ private slots:
     void kilepesClosesTheMainWindow();
     void serverDown_data();
     void serverDown();
+    void serverDownRealBox_data();
+    void serverDownRealBox();
     void databaseErrorNoWindowCatchesShowsTheErrorBox();
     void secondProgramOnTheSameDatabaseEnds();
 
 private:
+    // A server with the register's database, stopped; the program's settings point at it until
+    // the returned guard goes.
+    std::unique_ptr<EnvironmentGuard> pointAtStoppedServer();
+
     std::unique_ptr<testsupport::PrivateServer> m_server; // started when first needed
 };
 
@@ -269,28 +288,33 @@ void StartupTest::serverDown_data() {
     QTest::newRow("closed box goes on") << ui::Confirm::Closed;
 }
 
-void StartupTest::serverDown() {
-    QFETCH(ui::Confirm, answer);
-    // A server with the register's database, stopped before the program starts.
+std::unique_ptr<EnvironmentGuard> StartupTest::pointAtStoppedServer() {
     if (!m_server) {
         m_server = std::make_unique<testsupport::PrivateServer>();
         const setup::AdminConnection admin(m_server->adminLogin());
         setup::createSchema(admin, QStringLiteral("t_app_startup_down"), sql::Settings().user);
     }
-    testsupport::PrivateServer& server = *m_server;
-    server.stop();
-    const EnvironmentGuard environment{"TAVRELO_DB_HOST", "TAVRELO_DB_PORT", "TAVRELO_DB_SOCKET",
-                                       "TAVRELO_DB_NAME"};
+    m_server->stop();
+    auto environment = std::make_unique<EnvironmentGuard>(std::initializer_list<const char*>{
+        "TAVRELO_DB_HOST", "TAVRELO_DB_PORT", "TAVRELO_DB_SOCKET", "TAVRELO_DB_NAME"});
     qputenv("TAVRELO_DB_HOST", "127.0.0.1");
-    qputenv("TAVRELO_DB_PORT", QByteArray::number(server.port()));
+    qputenv("TAVRELO_DB_PORT", QByteArray::number(m_server->port()));
     qputenv("TAVRELO_DB_SOCKET", QByteArray());
     qputenv("TAVRELO_DB_NAME", "t_app_startup_down");
+    return environment;
+}
+
+void StartupTest::serverDown() {
+    QFETCH(ui::Confirm, answer);
+    // A server with the register's database, stopped before the program starts.
+    const std::unique_ptr<EnvironmentGuard> environment = pointAtStoppedServer();
+    testsupport::PrivateServer& server = *m_server;
     scriptMessages({answer});
 
     TForm1 form;
     // The failure message comes after the loading box, with exactly its text.
     QCOMPARE(journal, QStringList({QStringLiteral("modal:Betöltés..."),
-                                   QStringLiteral("confirm:") + TForm1::startupFailureText}));
+                                   QStringLiteral("confirm:") + failureText}));
     QCOMPARE(form.exitRequested(), answer == ui::Confirm::Yes);
     if (answer == ui::Confirm::Yes)
         return;
@@ -311,6 +335,62 @@ void StartupTest::serverDown() {
     QCOMPARE(Data->ZQ10->fieldByName(QStringLiteral("n")).asInteger(), 0);
     QVERIFY(!Data->ZTable2->active());
     QCOMPARE(journal.size(), 2);
+}
+
+// The real message box: Esc and the window's close box let start-up go on without a connection;
+// only "Yes" ends the program.
+void StartupTest::serverDownRealBox_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("Yes") << "Yes" << true;
+    QTest::newRow("Esc") << "Esc" << false;
+    QTest::newRow("close box") << "close box" << false;
+}
+
+void StartupTest::serverDownRealBox() {
+    QFETCH(QString, how);
+    QFETCH(bool, ends);
+    const std::unique_ptr<EnvironmentGuard> environment = pointAtStoppedServer();
+    ui::setMessageService(nullptr);
+
+    // Plays the operator once the box is up; a box that ignores the answer is ended by its button
+    // so the test cannot hang, and the test then fails on what the box answered.
+    QString seenText;
+    QStringList seenButtons;
+    bool ignored = false;
+    QTimer operatorTimer;
+    operatorTimer.setInterval(50);
+    connect(&operatorTimer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        operatorTimer.stop();
+        seenText = box->text();
+        for (QAbstractButton* b : box->buttons())
+            seenButtons << b->text();
+        if (how == QLatin1String("Yes"))
+            QTest::mouseClick(box->buttons().value(0), Qt::LeftButton);
+        else if (how == QLatin1String("Esc"))
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->windowHandle()->close();
+        QTimer::singleShot(500, box, [box, &ignored] {
+            ignored = true;
+            box->buttons().value(0)->click();
+        });
+    });
+    operatorTimer.start();
+
+    TForm1 form;
+    QCOMPARE(seenText, failureText);
+    QCOMPARE(seenButtons, QStringList{QStringLiteral("Yes")});
+    QVERIFY2(!ignored, "the box stayed open");
+    QCOMPARE(form.exitRequested(), ends);
+    if (!ends) {
+        // Start-up went on: the conventions are set.
+        QCOMPARE(conv::textToFloat(QStringLiteral("12,5")), 12.5);
+        QVERIFY(Data);
+    }
 }
 
 void StartupTest::databaseErrorNoWindowCatchesShowsTheErrorBox() {

@@ -362,7 +362,7 @@ private slots:
             if (grid->columnTitle(c) == title)
                 column = c;
         QVERIFY(column >= 0);
-        emit grid->titleClicked(title);
+        clickColumnTitle(*grid, title);
         if (caption.isEmpty()) {
             QCOMPARE(reg.findChild<QLabel*>("Label18")->text(), before);
             QCOMPARE(Data->ZQ20->currentRow(), 2);
@@ -510,8 +510,8 @@ private slots:
         QTest::keyClicks(area, QStringLiteral("1a2.,5"));
         QCOMPARE(area->text(), QStringLiteral("12,5"));
         area->clear();
-        area->insert(QStringLiteral("12a")); // a paste obeys the filter as typing does
-        QCOMPARE(area->text(), QString());
+        area->insert(QStringLiteral("12a")); // a paste loses the characters typing would
+        QCOMPARE(area->text(), QStringLiteral("12"));
     }
 
     // "Nyomtat" previews every lot; the PDF saved from the preview carries the house style.

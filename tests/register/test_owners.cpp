@@ -1,6 +1,7 @@
 // The owner register and owner entry dialog, driven as the operator drives them.
 #include "RegisterFixture.h"
 
+#include "ListBehaviours.h"
 #include "Unit6.h"
 #include "Unit7.h"
 
@@ -8,6 +9,7 @@
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestMain.h"
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -70,7 +72,7 @@ private slots:
         owners();
         ModalScript script;
         script.then([](QDialog& reg) {
-            emit reg.findChild<app::DbGrid*>("DBGrid1")->titleClicked("Kód");
+            clickColumnTitle(*reg.findChild<app::DbGrid*>("DBGrid1"), "Kód");
             click(reg, "Button1");
             QCOMPARE(currentOwner(), QStringLiteral("Oláh Péter"));
             QCOMPARE(reg.findChild<QLabel*>("Label18")->text(),
@@ -163,7 +165,60 @@ private slots:
         QCOMPARE(e->text(), QStringLiteral("1960"));
         e->clear();
         e->insert(QStringLiteral("12a")); // pasted text obeys the filter too
-        QCOMPARE(e->text(), QString());
+        QCOMPARE(e->text(), QStringLiteral("12"));
+    }
+
+    // Older data may hold a character the filter refuses: it stays as it is, and a refused key or
+    // pasted character is dropped all the same.
+    void keyFiltersKeepOldData_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("old");
+        QTest::newRow("születés éve") << "Edit4"
+                                      << "jSzul"
+                                      << "1950.";
+        QTest::newRow("irányítószám") << "Edit6"
+                                      << "jIrszam"
+                                      << "99-41";
+        QTest::newRow("adóazonosító") << "Edit9"
+                                      << "jAdoazon"
+                                      << "83/1234";
+    }
+    void keyFiltersKeepOldData() {
+        QFETCH(QString, edit);
+        QFETCH(QString, field);
+        QFETCH(QString, old);
+        adminExec(QStringLiteral("INSERT INTO tulaj (jKod,jNeve,jBERLOkod,%1) VALUES "
+                                 "(1,'Régi Adat',1,'%2')")
+                      .arg(field, old));
+        app::reopen(*Data->ZQ30, {"SELECT * FROM tulaj", "ORDER BY jNeve"});
+        g_entry_caption = QStringLiteral("Tulajdonos módositás");
+        TForm6 d;
+        QVERIFY(d.f_tulaj());
+        d.show();
+        QApplication::setActiveWindow(&d);
+        auto* e = d.findChild<QLineEdit*>(edit);
+        QCOMPARE(e->text(), old);
+        e->setFocus();
+        e->end(false);
+        QTest::keyClicks(e, QStringLiteral("ab7"));
+        QCOMPARE(e->text(), old + "7");
+        // A refused key over a selection leaves the selection and the text alone.
+        e->setSelection(0, 2);
+        QTest::keyClick(e, Qt::Key_X);
+        QCOMPARE(e->text(), old + "7");
+        QCOMPARE(e->selectedText(), old.left(2));
+        // A paste keeps its accepted characters only, wherever it goes.
+        e->end(false);
+        QGuiApplication::clipboard()->setText(QStringLiteral("x8.y9"));
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), old + "789");
+        e->home(false);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(e->text(), "89" + old + "789");
+        click(d, "Button1");
+        QVERIFY2(fx->messages.shown.empty(), qPrintable(fx->messages.texts().join('|')));
+        QCOMPARE(adminValue("SELECT " + field + " FROM tulaj"), "89" + old + "789");
     }
 
     // A failed write keeps the dialog open with its input.
@@ -280,7 +335,7 @@ private slots:
         Data->ZQ30->last();
         auto* label = reg.findChild<QLabel*>("Label18");
         const QString before = label->text();
-        emit reg.findChild<app::DbGrid*>("DBGrid1")->titleClicked(title);
+        clickColumnTitle(*reg.findChild<app::DbGrid*>("DBGrid1"), title);
         if (caption.isEmpty()) {
             QCOMPARE(label->text(), before);
             QCOMPARE(Data->ZQ30->currentRow(), 5);

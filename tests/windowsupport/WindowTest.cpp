@@ -1,7 +1,9 @@
 #include "WindowTest.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QtTest>
 #include <memory>
 
@@ -78,6 +80,31 @@ void click(QDialog& window, const char* button) {
     auto* b = window.findChild<QAbstractButton*>(QString::fromLatin1(button));
     QVERIFY2(b, button);
     b->click();
+}
+
+} // namespace windowtest
+
+namespace windowtest {
+
+void clickColumnTitle(QTableView& grid, const QString& title) {
+    QAbstractItemModel* model = grid.model();
+    QVERIFY2(model, "the grid has no rows to show");
+    int column = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == title)
+            column = c;
+    QVERIFY2(column >= 0, qPrintable(QStringLiteral("no column titled ") + title));
+    QHeaderView* header = grid.horizontalHeader();
+    QVERIFY2(grid.isVisible() && header->isVisible(), "the grid must be shown to be clicked");
+    if (model->rowCount() > 0)
+        grid.scrollTo(model->index(grid.rowAt(0) < 0 ? 0 : grid.rowAt(0), column));
+    const int left = header->sectionViewportPosition(column);
+    const int width = header->sectionSize(column);
+    const int from = std::max(left, 0);
+    const int to = std::min(left + width, header->viewport()->width());
+    QVERIFY2(to - from > 4, qPrintable(QStringLiteral("column out of sight: ") + title));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint((from + to) / 2, header->viewport()->height() / 2));
 }
 
 } // namespace windowtest

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class QTableView;
+
 namespace windowtest {
 
 struct Message {
@@ -56,5 +58,8 @@ private:
 // Helpers for steps.
 void typeInto(QDialog& window, const char* edit, const QString& text);
 void click(QDialog& window, const char* button);
+// Clicks the title of the grid's column headed `title` with the mouse, as the operator does,
+// scrolling the grid sideways first when the column is out of sight.
+void clickColumnTitle(QTableView& grid, const QString& title);
 
 } // namespace windowtest

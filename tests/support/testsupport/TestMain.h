@@ -2,14 +2,44 @@
 #pragma once
 
 #include <QApplication>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QtTest>
 
 namespace testsupport {
 
-// Windows need no screen: the offscreen platform unless the caller chose another.
+// The operator's screen for window tests that depend on it: the offscreen platform with one
+// screen of the given size, unless QT_QPA_PLATFORM names a real platform (an X server). Create it
+// before the application object and keep it until the end.
+class OffscreenScreen {
+public:
+    OffscreenScreen(int width, int height) {
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        if (!platform.isEmpty() && platform != "offscreen")
+            return;
+        m_config.setFileTemplate(QDir::tempPath() + QStringLiteral("/tavrelo-screen-XXXXXX.json"));
+        if (!m_config.open())
+            qFatal("Cannot write the offscreen screen configuration");
+        m_config.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, "
+                                      "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                                      "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                           .arg(width)
+                           .arg(height)
+                           .toUtf8());
+        m_config.flush();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + m_config.fileName().toLocal8Bit());
+    }
+
+private:
+    QTemporaryFile m_config;
+};
+
+// Windows need no screen: the offscreen platform with the operators' 1280x1024 screen, unless the
+// caller chose another platform. Call before the application object is made.
 inline void preferOffscreen() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    static OffscreenScreen screen(1280, 1024);
 }
 
 } // namespace testsupport
