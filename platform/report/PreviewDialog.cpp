@@ -4,6 +4,7 @@
 #include "report/Renderer.h"
 #include "ui/Dialogs.h"
 
+#include <QAbstractScrollArea>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -50,6 +51,10 @@ PreviewDialog::PreviewDialog(Prepared document, QWidget* parent)
     view_ = new QPrintPreviewWidget(this);
     view_->setObjectName(QStringLiteral("pageView"));
     view_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    // Fitted to the width, a page that just fills the height would show the vertical scroll bar,
+    // narrow the view, shrink, hide the bar and widen again without end: the bar always stays.
+    for (QAbstractScrollArea* pages : view_->findChildren<QAbstractScrollArea*>())
+        pages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(view_, &QPrintPreviewWidget::paintRequested, this, &PreviewDialog::paintPreview);
 
     auto* tools = new QHBoxLayout;
