@@ -17,7 +17,6 @@ void reopen(sql::Query& slot, const QStringList& lines) {
     for (const QString& line : lines)
         slot.addSql(line);
     slot.open();
-    slot.refresh();
 }
 
 PrefixSearch::PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Query& slot,

@@ -16,11 +16,14 @@
 
 namespace {
 
-// One row per agent code that names an owner, with all fields of that owner.
+// One row per agent code that names an owner, with all fields of that owner. The codes are
+// gathered first (from the agent index alone), so only the agents are joined and sorted, not
+// every power of attorney.
 QStringList agentsStatement(const QString& orderBy) {
-    return {QStringLiteral("SELECT * FROM meghatalm"),
-            QStringLiteral("JOIN tulaj ON tulaj.jkod = meghatalm.mMzottKod"),
-            QStringLiteral("GROUP BY mMzottKod"), orderBy};
+    return {QStringLiteral("SELECT * FROM ( SELECT mMzottKod FROM meghatalm GROUP BY mMzottKod ) "
+                           "agents"),
+            QStringLiteral("JOIN tulaj ON tulaj.jkod = agents.mMzottKod"),
+            QStringLiteral("GROUP BY agents.mMzottKod"), orderBy};
 }
 
 const QString kByName = QStringLiteral("ORDER BY jNeve");

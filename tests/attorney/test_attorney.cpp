@@ -644,12 +644,30 @@ private slots:
         const QString all = printed.join('\n');
         QVERIFY(all.contains(QStringLiteral("Meghatalmazott: Őri Ödön")));
         // Rows by principal name, then lot number; each with its lot, fraction and area.
-        const QStringList rows = {"Kiss \"Bubu\" Anna", "07/3",  "1/3",           "3,3333",
-                                  "Oláh Péter",         "012/1", "2/3",           "1,6667",
-                                  "Oláh Péter",         "012/2", "3/4",           "0,9000",
-                                  "Oláh Péter",         "0345",  "2500000/6000000", "5,1440",
-                                  "Őri Ödön",           "012/1", "1/3",           "0,8333",
-                                  "Őri Ödön",           "012/2", "1/4",           "0,3000"};
+        const QStringList rows = {"Kiss \"Bubu\" Anna",
+                                  "07/3",
+                                  "1/3",
+                                  "3,3333",
+                                  "Oláh Péter",
+                                  "012/1",
+                                  "2/3",
+                                  "1,6667",
+                                  "Oláh Péter",
+                                  "012/2",
+                                  "3/4",
+                                  "0,9000",
+                                  "Oláh Péter",
+                                  "0345",
+                                  "2500000/6000000",
+                                  "5,1440",
+                                  "Őri Ödön",
+                                  "012/1",
+                                  "1/3",
+                                  "0,8333",
+                                  "Őri Ödön",
+                                  "012/2",
+                                  "1/4",
+                                  "0,3000"};
         int at = printed.indexOf(QStringLiteral("ha,m2"));
         QVERIFY(at >= 0);
         for (const QString& text : rows) {
@@ -658,7 +676,7 @@ private slots:
             at = found;
         }
         QVERIFY(all.contains(QStringLiteral("Tulajdoni hányadok száma: 6")));
-        QVERIFY(printed.contains(QStringLiteral("12,1774")));
+        QVERIFY(printed.contains(QStringLiteral("12,1774 ha,m2")));
 
         QProcess text;
         text.start(QStringLiteral("pdftotext"),
