@@ -48,14 +48,20 @@ bool PrefixSearch::eventFilter(QObject* watched, QEvent* event) {
 
 ColumnSort::ColumnSort(sql::Query& slot, QString fromLine, std::vector<SortColumn> columns,
                        QLabel* caption)
-    : m_slot(slot), m_fromLine(std::move(fromLine)), m_columns(std::move(columns)),
-      m_caption(caption) {}
+    : ColumnSort(
+          [&slot, fromLine = std::move(fromLine)](const QString& sortLine) {
+              reopen(slot, {QStringLiteral("SELECT * "), fromLine, sortLine});
+          },
+          std::move(columns), caption) {}
+
+ColumnSort::ColumnSort(Reorder reorder, std::vector<SortColumn> columns, QLabel* caption)
+    : m_reorder(std::move(reorder)), m_columns(std::move(columns)), m_caption(caption) {}
 
 bool ColumnSort::sortBy(const QString& title) const {
     for (const SortColumn& c : m_columns) {
         if (c.title != title)
             continue;
-        reopen(m_slot, {QStringLiteral("SELECT * "), m_fromLine, c.sortLine});
+        m_reorder(c.sortLine);
         if (m_caption)
             m_caption->setText(c.caption);
         return true;

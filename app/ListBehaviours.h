@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -56,14 +57,19 @@ struct SortColumn {
 
 class ColumnSort {
 public:
+    // Re-reads the list ordered by a sort line ("ORDER BY jNeve").
+    using Reorder = std::function<void(const QString& sortLine)>;
+
+    // The list re-read as "SELECT * ", the FROM line and the column's sort line.
     ColumnSort(sql::Query& slot, QString fromLine, std::vector<SortColumn> columns,
                QLabel* caption);
+    // A list with a statement of its own (joins, parameters): `reorder` re-reads it.
+    ColumnSort(Reorder reorder, std::vector<SortColumn> columns, QLabel* caption);
     // Re-sorts by that column title; false when the title is not sortable.
     bool sortBy(const QString& title) const;
 
 private:
-    sql::Query& m_slot;
-    QString m_fromLine;
+    Reorder m_reorder;
     std::vector<SortColumn> m_columns;
     QLabel* m_caption;
 };

@@ -1,5 +1,6 @@
 #include "MenuWindows.h"
 
+#include "Unit21.h"
 #include "Unit4.h"
 #include "Unit7.h"
 
@@ -12,6 +13,9 @@ MenuWindows registerMenuWindows() {
     };
     w[QStringLiteral("mnuTulajdonos")] = [](QWidget* parent) {
         return std::unique_ptr<QDialog>(new TForm7(parent));
+    };
+    w[QStringLiteral("mnuMeghatalmazott")] = [](QWidget* parent) {
+        return std::unique_ptr<QDialog>(new TForm21(parent));
     };
     return w;
 }

@@ -9,11 +9,14 @@
 #include "report/Report.h"
 #include "report/Variables.h"
 
+#include <QEventLoop>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <sys/resource.h>
 
 using namespace report;
 using namespace testing;
@@ -32,6 +35,21 @@ QString loadError(Report& report, const QString& fileName) {
         return e.text();
     }
     return QString();
+}
+
+// CPU time this process used, in milliseconds.
+double cpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+// Runs the event loop for a while, waiting for events as a modal preview does.
+void runEventLoop(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace
@@ -121,6 +139,41 @@ void ReportTest::previewShowsThePreparedPages() {
     QVERIFY(previewPages >= 3);
     QCOMPARE(viewPages, previewPages);
     QCOMPARE(result, int(QDialog::Accepted));
+}
+
+// Once shown, the preview waits for the operator: it uses next to no processor time. A page
+// that just fills the view's height once made the fitted view show and hide its scroll bar
+// without end.
+void ReportTest::previewSettlesIdle_data() {
+    QTest::addColumn<QString>("pageSettings");
+    QTest::addColumn<int>("lots");
+    QTest::newRow("one landscape page") << "orientation = landscape\n" << 5;
+    QTest::newRow("one portrait page") << "" << 5;
+    QTest::newRow("several portrait pages") << "" << 120;
+}
+
+void ReportTest::previewSettlesIdle() {
+    QFETCH(QString, pageSettings);
+    QFETCH(int, lots);
+    const CurrentDirectory cwd(templateDir().path());
+    writeText(templateDir().filePath(QStringLiteral("Idle.frf")), lotTemplate(pageSettings));
+    double busy = -1;
+    Seams seams([&](QDialog& dialog) {
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        runEventLoop(300);
+        const double before = cpuMs();
+        runEventLoop(1000);
+        busy = cpuMs() - before;
+        dialog.close();
+    });
+    MemoryEnvironment environment;
+    addLots(environment, lots);
+    Report report;
+    report.load(QStringLiteral("Idle.frf"));
+    report.showReport(environment);
+    QCOMPARE(seams.shown, 1);
+    QVERIFY2(busy >= 0 && busy < 150, qPrintable(QStringLiteral("%1 ms").arg(busy)));
 }
 
 void ReportTest::preparationFailureShowsNoPreview_data() {

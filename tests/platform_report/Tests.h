@@ -37,6 +37,8 @@ private slots:
     void missingTemplateStops();
     void variablesOutliveAPrint();
     void previewShowsThePreparedPages();
+    void previewSettlesIdle_data();
+    void previewSettlesIdle();
     void preparationFailureShowsNoPreview_data();
     void preparationFailureShowsNoPreview();
     void ctrlPWithoutPrinterTellsTheOperator();

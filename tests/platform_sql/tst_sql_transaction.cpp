@@ -187,6 +187,8 @@ void SqlTransactionTest::hungServerFailsAfterTimeout() {
     slot.setSql({QStringLiteral("SELECT COUNT(*) AS n FROM hrsz")});
     slot.open();
     m_server->freeze();
+    const std::unique_ptr<testsupport::PrivateServer, void (*)(testsupport::PrivateServer*)> thaw(
+        m_server.get(), [](testsupport::PrivateServer* s) { s->thaw(); });
     QElapsedTimer waited;
     waited.start();
     QVERIFY_THROWS_EXCEPTION(sql::Error, slot.open());

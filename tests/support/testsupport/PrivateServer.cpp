@@ -110,7 +110,8 @@ PrivateServer::PrivateServer()
         fail(QStringLiteral("cannot create a temporary directory"));
     // Temporary tables in a folder of this server's own: servers set up side by side clash in /tmp.
     QDir(dir_.path()).mkdir(QStringLiteral("tmp"));
-    QStringList install{QStringLiteral("mariadb-install-db"), serverOptionsFile(),
+    QStringList install{QStringLiteral("mariadb-install-db"),
+                        serverOptionsFile(),
                         QStringLiteral("--datadir=") + path("mariadb"),
                         QStringLiteral("--tmpdir=") + path("tmp"),
                         QStringLiteral("--auth-root-authentication-method=socket"),
@@ -208,8 +209,22 @@ void PrivateServer::stop() {
 }
 
 void PrivateServer::freeze() {
-    if (isRunning())
-        ::kill(pid_, SIGSTOP);
+    if (!isRunning())
+        return;
+    ::kill(pid_, SIGSTOP);
+    // Every thread of the server stops a little later than the call returns: wait for it.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < stopTimeoutMs) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const int close = text.lastIndexOf(')');
+            if (close > 0 && text.size() > close + 2 && text.at(close + 2) == 'T')
+                return;
+        }
+        QThread::msleep(10);
+    }
 }
 
 void PrivateServer::thaw() {
