@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrintPreviewWidget>
@@ -50,6 +51,10 @@ PreviewDialog::PreviewDialog(Prepared document, QWidget* parent)
     view_ = new QPrintPreviewWidget(this);
     view_->setObjectName(QStringLiteral("pageView"));
     view_->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    // The page view keeps its vertical scroll bar: fitting a page to the width of a view it
+    // barely fits would otherwise switch the bar on and off for ever (a landscape page).
+    if (auto* pages = view_->findChild<QGraphicsView*>())
+        pages->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(view_, &QPrintPreviewWidget::paintRequested, this, &PreviewDialog::paintPreview);
 
     auto* tools = new QHBoxLayout;
