@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -28,6 +29,10 @@ constexpr int kRuns = 7;
 
 // Prints the first run (nothing warm yet) and the median of the rest, in milliseconds.
 void report(const char* what, std::vector<double> ms, double target) {
+    if (*std::min_element(ms.begin(), ms.end()) < 0) {
+        std::printf("  %-44s FAILED (see above)\n", what);
+        return;
+    }
     const double first = ms.front();
     ms.erase(ms.begin());
     std::sort(ms.begin(), ms.end());
@@ -186,7 +191,7 @@ void dailyReport(const QString& day) {
     auto* collect = window.findChild<QPushButton*>(QStringLiteral("Button1"));
     auto* print = window.findChild<QPushButton*>(QStringLiteral("Button7"));
     QElapsedTimer t;
-    double drawnAt = 0;
+    double drawnAt = -1;
     int pages = 0;
     ui::setModalRunner([&](QDialog& preview) {
         showDrawn(preview);
@@ -200,6 +205,7 @@ void dailyReport(const QString& day) {
     });
     std::vector<double> collecting;
     report("\"Kigyüjtés\" and \"Nyomtat\" to the first page", measure([&] {
+               drawnAt = -1;
                t.start();
                collect->click();
                collecting.push_back(elapsedMs(t));
@@ -227,6 +233,7 @@ void dailyReport(const QString& day) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QDir::setCurrent(QStringLiteral(TAVRELO_TEMPLATE_DIR));
     ui::setMessageService(std::make_unique<PrintedBoxes>());
     conv::installProcessWide();
     Data = new TData();

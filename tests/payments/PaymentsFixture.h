@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 #include <ctime>
 
@@ -68,6 +70,14 @@ public:
 
     ScriptedMessages* messages;
 };
+
+// The text of an edit or label of a window, found by its designer name.
+inline QString text(QWidget& window, const char* name) {
+    if (auto* edit = window.findChild<QLineEdit*>(QString::fromLatin1(name)))
+        return edit->text();
+    auto* label = window.findChild<QLabel*>(QString::fromLatin1(name));
+    return label ? label->text() : QStringLiteral("<%1 missing>").arg(QString::fromLatin1(name));
+}
 
 // Rows of a statement run as administrator, each row's columns joined by '|' (NULL as "NULL").
 inline QStringList rows(const QString& sql) {

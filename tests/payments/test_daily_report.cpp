@@ -19,10 +19,6 @@ using testsupport::adminExec;
 
 namespace {
 
-QString text(QWidget& w, const char* name) {
-    return w.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
-}
-
 void pickDay(QWidget& w, const QDate& day) {
     w.findChild<QDateEdit*>(QStringLiteral("DateTimePicker1"))->setDate(day);
 }

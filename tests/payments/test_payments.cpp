@@ -30,12 +30,6 @@ using testsupport::adminValue;
 
 namespace {
 
-QString text(QWidget& w, const char* name) {
-    if (auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(name)))
-        return e->text();
-    return w.findChild<QLabel*>(QString::fromLatin1(name))->text();
-}
-
 // Highlights an owner as the operator does with the grid.
 void highlight(const QString& code) {
     QVERIFY(Data->ZQ30->locateExact(QStringLiteral("jKod"), code));
@@ -161,7 +155,7 @@ private slots:
             const QStringList texts = voucherTexts(preview);
             QVERIFY2(texts.contains(QStringLiteral("Sorszám: 1")), qPrintable(texts.join('|')));
             QVERIFY(texts.contains(QStringLiteral("Kovács Ödön -nak")));
-            QVERIFY(texts.contains(conv::displayNumber(1235.0, 0) + QStringLiteral(" Ft")));
+            QVERIFY(texts.contains(conv::displayNumber(1235.0, 0) + QStringLiteral(" Ft ")));
             QVERIFY(texts.contains(QStringLiteral("egyezer-kettöszázharmincöt  00/100 forintot.")));
             QVERIFY(texts.contains(QStringLiteral("9941 Őriszentpéter, Fő út 3.")));
             QVERIFY(texts.contains(QStringLiteral("2 db")));
@@ -281,6 +275,16 @@ private slots:
         click(window, "Button7");
         QCOMPARE(script.shownWindows, QStringList{});
         QCOMPARE(fx->messages->texts(), QStringList{"Előbb válassza ki a nevet!"});
+    }
+
+    // An owner with neither fees nor payments has no balance to propose: no voucher.
+    void voucherWithoutABalanceIsNotShown() {
+        TForm26 window;
+        ModalScript script;
+        payFrom(window, QStringLiteral("3"));
+        QCOMPARE(script.shownWindows, QStringList{});
+        QCOMPARE(fx->messages->texts(),
+                 QStringList{"Hiba a kiadási pénztárbizonylat Edit-ben való megjelenitésekor!"});
     }
 
     // A work table that cannot be emptied stops the computation: nothing is added to the rows

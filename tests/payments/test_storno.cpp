@@ -19,12 +19,6 @@ using testsupport::adminValue;
 
 namespace {
 
-QString text(QWidget& w, const char* name) {
-    if (auto* e = w.findChild<QLineEdit*>(QString::fromLatin1(name)))
-        return e->text();
-    return w.findChild<QLabel*>(QString::fromLatin1(name))->text();
-}
-
 void highlightOwner(const QString& code) {
     QVERIFY(Data->ZQ30->locateExact(QStringLiteral("jKod"), code));
 }
