@@ -33,7 +33,8 @@ protected:
             if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
                 QPointer<QLineEdit> edit(m_edit);
                 QTimer::singleShot(0, m_edit, [edit, check = m_check] {
-                    if (edit)
+                    // A window closed by the click that took the focus asks nothing any more.
+                    if (edit && edit->isVisible())
                         ui::guarded(edit->window(), check);
                 });
             }
