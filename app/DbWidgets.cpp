@@ -52,7 +52,8 @@ void GridModel::mapFields() {
 
 void GridModel::checkFields() const {
     for (const GridColumn& c : m_columns)
-        checkField(m_owner, m_source.dataset(), c.field);
+        if (!c.optional)
+            checkField(m_owner, m_source.dataset(), c.field);
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {

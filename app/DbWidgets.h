@@ -18,7 +18,8 @@ namespace app {
 struct GridColumn {
     QString field;
     QString title;
-    int width = 0; // pixels; 0 for the grid's default
+    int width = 0;         // pixels; 0 for the grid's default
+    bool optional = false; // the rows may lack the field: the column then stays empty
 };
 
 // The grid's own columns over a data source: chosen fields, in order, with titles.

@@ -1,21 +1,31 @@
 #include "MenuWindows.h"
 
+// One line per window the menu opens (sorted by unit).
 #include "Unit21.h"
+#include "Unit26.h"
+#include "Unit28.h"
+#include "Unit34.h"
 #include "Unit4.h"
 #include "Unit7.h"
 
 #include <QDialog>
 
+namespace {
+
+template <class Window> WindowFactory window() {
+    return [](QWidget* parent) { return std::unique_ptr<QDialog>(new Window(parent)); };
+}
+
+} // namespace
+
 MenuWindows registerMenuWindows() {
-    MenuWindows w;
-    w[QStringLiteral("mnuHelyrajziszam")] = [](QWidget* parent) {
-        return std::unique_ptr<QDialog>(new TForm4(parent));
+    // One line per menu entry.
+    return {
+        {QStringLiteral("mnuHelyrajziszam"), window<TForm4>()},
+        {QStringLiteral("mnuKifizetes"), window<TForm26>()},
+        {QStringLiteral("mnuKifizetesStorno"), window<TForm28>()},
+        {QStringLiteral("mnuMeghatalmazott"), window<TForm21>()},
+        {QStringLiteral("mnuNapiPenztar"), window<TForm34>()},
+        {QStringLiteral("mnuTulajdonos"), window<TForm7>()},
     };
-    w[QStringLiteral("mnuTulajdonos")] = [](QWidget* parent) {
-        return std::unique_ptr<QDialog>(new TForm7(parent));
-    };
-    w[QStringLiteral("mnuMeghatalmazott")] = [](QWidget* parent) {
-        return std::unique_ptr<QDialog>(new TForm21(parent));
-    };
-    return w;
 }

@@ -1,7 +1,10 @@
 // A transaction guard: begins on construction and rolls back on leaving scope unless committed.
 #pragma once
 
+#include "NamedLock.h"
+
 #include <QString>
+#include <optional>
 
 namespace sql {
 
@@ -25,10 +28,8 @@ public:
     static constexpr int kNumberWaitSeconds = 10;
 
 private:
-    void releaseNumbers() noexcept;
-
     Connection& m_connection;
-    QString m_numbersLock;
+    std::optional<NamedLock> m_numbers; // released after the transaction has ended
     bool m_open = true;
 };
 

@@ -66,6 +66,14 @@ void GeneratorTest::smallRegisterHoldsTogether() {
     QCOMPARE(value("SELECT CONCAT(COUNT(*), ' ', MAX(kBizszam), ' ', YEAR(MIN(kDatum)), ' ', "
                    "YEAR(MAX(kDatum)), ' ', SUM(kKiFt % 5)) FROM kifiz"),
              QStringLiteral("30 30 2007 2009 0"));
+    // The cashier's hard cases: an owner of two shares with 20 payments, and a day with half
+    // a quarter of the payments of this small register.
+    QCOMPARE(value("SELECT CONCAT(COUNT(*), ' ', (SELECT COUNT(*) FROM hanyad h "
+                   "WHERE h.hNEVkod = k.kNevKod)) FROM kifiz k GROUP BY kNevKod "
+                   "ORDER BY COUNT(*) DESC LIMIT 1"),
+             QStringLiteral("20 2"));
+    QCOMPARE(value("SELECT COUNT(*) FROM kifiz GROUP BY kDatum ORDER BY COUNT(*) DESC LIMIT 1"),
+             QStringLiteral("7"));
     // Agents hold their principals' shares and their own.
     QCOMPARE(value("SELECT COUNT(DISTINCT mMzottKod) FROM meghatalm"), QStringLiteral("3"));
     QCOMPARE(value("SELECT COUNT(*) FROM meghatalm JOIN hanyad ON hKod = mHkod "

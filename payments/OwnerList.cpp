@@ -1,0 +1,80 @@
+#include "OwnerList.h"
+
+#include "DbWidgets.h"
+#include "Handover.h"
+
+#include "Unit2.h"
+#include "ui/Dialogs.h"
+#include "ui/Wiring.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+const QString OwnerList::kNameOrder = QStringLiteral("A lista, \"Név\" szerint");
+
+namespace {
+
+const QStringList& listStatement() {
+    static const QStringList lines{QStringLiteral("SELECT * FROM tulaj"),
+                                   QStringLiteral("ORDER BY jNeve")};
+    return lines;
+}
+
+} // namespace
+
+OwnerList::OwnerList(QDialog* form) : m_caption(ui::child<QLabel>(form, "Label18")) {
+    auto* grid = ui::child<app::DbGrid>(form, "DBGrid1");
+    grid->setDataSource(Data->DSQ30,
+                        {{QStringLiteral("jKod"), QStringLiteral("Kód"), 50},
+                         {QStringLiteral("jNeve"), QStringLiteral("Neve"), 160},
+                         {QStringLiteral("jSzul"), QStringLiteral("Szül. év"), 60},
+                         {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
+                         {QStringLiteral("jIrszam"), QStringLiteral("Irányitószám")},
+                         {QStringLiteral("jHelyseg"), QStringLiteral("Helységnév")},
+                         {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
+                         {QStringLiteral("jAdoazon"), QStringLiteral("Adóazonositó")},
+                         {QStringLiteral("IDj"), QStringLiteral("ID")},
+                         {QStringLiteral("jMegjegyzes"), QStringLiteral("Megjegyzes")}});
+    ui::child<app::DbNavigator>(form, "DBNavigator1")->setDataSource(Data->DSQ30);
+    const char* const detail[] = {"IDj",    "jKod",    "jNeve",    "jSzul", "jAdoazon",
+                                  "jAnyja", "jIrszam", "jHelyseg", "jUtca", "jMegjegyzes"};
+    for (int i = 0; i < 10; ++i)
+        ui::child<app::DbText>(form, QStringLiteral("DBText%1").arg(i + 1))
+            ->setField(Data->DSQ30, QString::fromLatin1(detail[i]));
+
+    new app::PrefixSearch(ui::child<QLineEdit>(form, "Edit1"),
+                          ui::child<QPushButton>(form, "Button6"), *Data->ZQ30,
+                          {listStatement(), QStringLiteral("jNeve"), kNameOrder}, m_caption);
+    m_sort = std::make_unique<app::ColumnSort>(
+        *Data->ZQ30, QStringLiteral("FROM tulaj"),
+        std::vector<app::SortColumn>{
+            {QStringLiteral("Kód"), QStringLiteral("ORDER BY jkod"),
+             QStringLiteral("A lista, \"Kód\" szerint")},
+            {QStringLiteral("Neve"), QStringLiteral("ORDER BY jNeve"), kNameOrder},
+            {QStringLiteral("Helységnév"), QStringLiteral("ORDER BY jHelyseg"),
+             QStringLiteral("A lista, \"Település\" szerint")}},
+        m_caption);
+    QObject::connect(grid, &app::DbGrid::titleClicked, form, [this, form](const QString& title) {
+        ui::guarded(form, [&] { m_sort->sortBy(title); });
+    });
+}
+
+OwnerList::~OwnerList() = default;
+
+void OwnerList::reopen() {
+    app::reopen(*Data->ZQ30, listStatement());
+    app::positionByCode(*Data->ZQ30, QStringLiteral("jKod"), g_owner_key);
+}
+
+void OwnerList::setCaption(const QString& caption) {
+    m_caption->setText(caption);
+}
+
+QString OwnerList::highlightedCode() {
+    const sql::Dataset& rows = *Data->ZQ30;
+    if (!rows.active() || rows.currentRow() < 0)
+        return {};
+    return rows.fieldByName(QStringLiteral("jKod")).asString();
+}
