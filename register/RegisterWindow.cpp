@@ -32,12 +32,13 @@ void RegisterWindow::setupRegister(const RegisterSpec& spec) {
             ->setField(spec.source, spec.detailFields[i]);
 
     new app::PrefixSearch(ui::child<QLineEdit>(this, "Edit1"),
-                          ui::child<QPushButton>(this, "Button6"), *spec.list,
-                          spec.listDefault, m_caption);
+                          ui::child<QPushButton>(this, "Button6"), *spec.list, spec.listDefault,
+                          m_caption);
     m_sort = std::make_unique<app::ColumnSort>(*spec.list, spec.fromLine, spec.sorts, m_caption);
 
-    // "Kiválaszt" and "Mégsem" only close: a picker's choice is the list's current row.
-    onClick("Button7", [this] { close(); });
+    // "Kiválaszt" and "Mégsem" only close: a picker's choice is the list's current row. The
+    // result tells an opener that takes the row only from "Kiválaszt" how the window was left.
+    onClick("Button7", [this] { accept(); });
     onClick("Button5", [this] { close(); });
     onClick("Button1", [this] { Button1Click(); });
     onClick("Button2", [this] { Button2Click(); });
