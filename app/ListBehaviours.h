@@ -24,7 +24,7 @@ struct ListDefault {
     QString caption;       // e.g. "A lista, \"HRSZ\" szerint"
 };
 
-// Re-reads a slot with the given lines, open and refreshed; it stands on its first row.
+// Re-reads a slot with the given lines; it stands on its first row.
 void reopen(sql::Query& slot, const QStringList& lines);
 
 // Search edit + "Keres": every typed key searches by the text before that key, the button and

@@ -97,11 +97,16 @@ bool TForm9::f_hanyad() {
     try {
         m_fee = Data->ZQ10->fieldByName(QStringLiteral("hDij")).asString();
         computeFigures();
-        app::reopen(*Data->ZQ30,
-                    {QStringLiteral("SELECT * FROM tulaj"), QStringLiteral("ORDER BY jNeve")});
         g_owner_key = Data->ZQ10->fieldByName(QStringLiteral("hNEVkod")).asString();
-        // Only the share's own owner: were he gone, the first of the list must not take his place.
-        if (app::positionByCode(*Data->ZQ30, QStringLiteral("jKod"), g_owner_key))
+        // Only the share's own owner is read (the picker reads the whole list when it opens);
+        // were he gone, nobody else may take his place.
+        sql::Query& owners = *Data->ZQ30;
+        owners.close();
+        owners.setSql({QStringLiteral("SELECT * FROM tulaj"), QStringLiteral("WHERE jKod = :p1"),
+                       QStringLiteral("ORDER BY jNeve")});
+        owners.setParamAs(QStringLiteral("p1"), sql::Kind::Integer, g_owner_key);
+        owners.open();
+        if (app::positionByCode(owners, QStringLiteral("jKod"), g_owner_key))
             showOwner(*Data->ZQ30);
         else
             clearOwner();
