@@ -4,6 +4,7 @@
 
 #include "DbWidgets.h"
 #include "Handover.h"
+#include "MenuWindows.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit7.h"
@@ -220,6 +221,14 @@ private slots:
         dialog.show();
         checkLayout(dialog, QSize(578, 533));
         QVERIFY(ui::wiringFaults().isEmpty());
+    }
+
+    // The main menu's "Tulajdoni lap" opens the title sheet.
+    void menuEntryOpensTheTitleSheet() {
+        const MenuWindows windows = registerMenuWindows();
+        const std::unique_ptr<QDialog> window =
+            windows.at(QStringLiteral("mnuTulajdoniLap"))(nullptr);
+        QVERIFY(qobject_cast<TForm8*>(window.get()));
     }
 
     // The lot total is the sum of the shares' areas, product before division; the fractions
