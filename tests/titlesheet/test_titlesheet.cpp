@@ -271,6 +271,12 @@ private slots:
                                               << "(1,1,1,3,1),(2,2,1,3,1),(3,12,1,3,1)"
                                               << "1,0000"
                                               << "1" << 3;
+        // A quotient taken first keeps only so many digits: 1 000 000 ha / 3 would lose them.
+        QTest::newRow("1/3 of 1 000 000 ha")
+            << "1000000"
+            << "(1,1,1,3,1)"
+            << QStringLiteral("333") + conv::groupSeparator() + QStringLiteral("333,3333") << "1/3"
+            << 1;
         QTest::newRow("over-allocated") << "1"
                                         << "(1,1,3,4,1),(2,2,1,2,1)"
                                         << "1,2500"
