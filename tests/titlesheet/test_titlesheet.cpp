@@ -411,7 +411,8 @@ private slots:
                  QStringLiteral("1 12 0.6250"));
     }
 
-    // Figures of the Part's formulas, stored as shown.
+    // Share area and AK: the fraction times the lot's figures, rounded half away from zero, stored
+    // as shown.
     void figures_data() {
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("ak");
