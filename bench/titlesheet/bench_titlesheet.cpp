@@ -12,6 +12,7 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
@@ -108,6 +109,8 @@ void pickLot(const QString& code) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Templates are read from the working directory: the build folder holds their copies.
+    QDir::setCurrent(QCoreApplication::applicationDirPath() + QStringLiteral("/../.."));
     ui::setMessageService(std::make_unique<PrintedBoxes>());
     conv::installProcessWide();
     Data = new TData();
