@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
                  "tulaj.jkod = hanyad.hNEVkod WHERE hHRSZkod = 4711 ORDER BY jNeve",
                  "SELECT SUM( tHA * hHanyada / hHanyad ) AS resz_ha FROM hanyad JOIN hrsz ON "
                  "hrsz.tkod = hanyad.hHRSZkod WHERE hHRSZkod = 4711",
-                 "SELECT hHanyada, hHanyad FROM hanyad WHERE hHRSZkod = 4711"});
+                 "SELECT hHanyada, hHanyad FROM hanyad WHERE hHRSZkod = 4711"},
+                20);
 
     // Printing the largest lot: from "Nyomtat" until the preview has painted its first page.
     pickLot(largest);
