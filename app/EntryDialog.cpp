@@ -26,7 +26,11 @@ EntryDialog::EntryDialog(QDialog* dialog, sql::Connection& connection, Texts tex
       m_required(std::move(required)), m_fields(std::move(fields)) {}
 
 bool EntryDialog::isNewMode() const {
-    return g_entry_caption == m_texts.newMode;
+    return m_newMode ? *m_newMode : g_entry_caption == m_texts.newMode;
+}
+
+void EntryDialog::keepMode() {
+    m_newMode = g_entry_caption == m_texts.newMode;
 }
 
 bool EntryDialog::fill(const sql::Dataset& rows, const QString& errorText) const {

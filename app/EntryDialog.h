@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QDialog;
@@ -61,6 +62,9 @@ public:
                 std::vector<RequiredField> required, std::vector<EntryField> fields);
 
     bool isNewMode() const;
+    // Takes the mode from g_entry_caption now and keeps it until the dialog closes: a window
+    // opened from the dialog (a picker) may set g_entry_caption for its own entry dialogs.
+    void keepMode();
     // Copies the current row into the edits and sets the caption from g_entry_caption. On a
     // failure shows `errorText` and returns false: the dialog is then not shown.
     bool fill(const sql::Dataset& rows, const QString& errorText) const;
@@ -79,6 +83,7 @@ private:
     Texts m_texts;
     std::vector<RequiredField> m_required;
     std::vector<EntryField> m_fields;
+    std::optional<bool> m_newMode; // kept from the opening, see keepMode()
 };
 
 } // namespace app

@@ -16,6 +16,7 @@ void reopen(sql::Query& slot, const QStringList& lines) {
     slot.clearSql();
     for (const QString& line : lines)
         slot.addSql(line);
+    // Opened once: a refresh right after the open would only read the same rows again.
     slot.open();
 }
 

@@ -7,6 +7,7 @@
 #include "Unit34.h"
 #include "Unit4.h"
 #include "Unit7.h"
+#include "Unit8.h"
 
 #include <QDialog>
 
@@ -27,5 +28,6 @@ MenuWindows registerMenuWindows() {
         {QStringLiteral("mnuMeghatalmazott"), window<TForm21>()},
         {QStringLiteral("mnuNapiPenztar"), window<TForm34>()},
         {QStringLiteral("mnuTulajdonos"), window<TForm7>()},
+        {QStringLiteral("mnuTulajdoniLap"), window<TForm8>()},
     };
 }

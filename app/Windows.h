@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <utility>
 
+class QLineEdit;
 class QWidget;
 
 namespace app {
@@ -15,6 +16,9 @@ namespace app {
 void fixDialog(QWidget* window, int clientWidth, int clientHeight);
 // Centres a window on the screen it is on.
 void centreOnDesktop(QWidget* window);
+
+// A figure the window computes: read-only, grey like the window, never a tab stop.
+void setComputedEdit(QLineEdit* edit);
 
 // Creates a window, shows it modally and frees it when it closes.
 template <class Window, class... Args> int openModal(Args&&... args) {

@@ -37,8 +37,9 @@ void RegisterWindow::setupRegister(const RegisterSpec& spec) {
                           m_caption);
     m_sort = std::make_unique<app::ColumnSort>(*spec.list, spec.fromLine, spec.sorts, m_caption);
 
-    // "Kiválaszt" and "Mégsem" only close: a picker's choice is the list's current row.
-    onClick("Button7", [this] { close(); });
+    // "Kiválaszt" and "Mégsem" only close: a picker's choice is the list's current row. The
+    // result tells an opener that takes the row only from "Kiválaszt" how the window was left.
+    onClick("Button7", [this] { accept(); });
     onClick("Button5", [this] { close(); });
     onClick("Button1", [this] { Button1Click(); });
     onClick("Button2", [this] { Button2Click(); });

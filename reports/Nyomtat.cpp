@@ -1,5 +1,6 @@
 #include "Nyomtat.h"
 
+#include "Feeds.h"
 #include "Unit2.h"
 #include "report/Report.h"
 #include "report/Variables.h"
@@ -70,6 +71,8 @@ void setLandscape() {
 void showReport(const QString& templateName, QWidget* parent) {
     const bool landscape = takeLandscape();
     frNyomtat().load(templateName);
+    if (Data)
+        installFeeds(*Data);
     DataModuleEnvironment environment;
     frNyomtat().showReport(environment, parent, landscape);
 }
@@ -77,6 +80,8 @@ void showReport(const QString& templateName, QWidget* parent) {
 report::Prepared prepareReport(const QString& templateName) {
     const bool landscape = takeLandscape();
     frNyomtat().load(templateName);
+    if (Data)
+        installFeeds(*Data);
     DataModuleEnvironment environment;
     return frNyomtat().prepare(environment, landscape);
 }

@@ -90,15 +90,13 @@ QChar groupSeparator() {
     return sys.at(0);
 }
 
-namespace {
-// Rounds half away from zero at the given decimals; the product is first cut to 15 significant
-// digits so that 2.675 (stored as 2.67499999...) still rounds up as written.
+// The product is first cut to 15 significant digits so that 2.675 (stored as 2.67499999...)
+// still rounds up as written.
 double roundHalfAway(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     const double scaled = QString::number(value * scale, 'g', 15).toDouble();
     return std::round(scaled) / scale;
 }
-} // namespace
 
 QString displayNumber(double value, int decimals) {
     double rounded = roundHalfAway(value, decimals);

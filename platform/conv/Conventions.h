@@ -36,6 +36,8 @@ QString dateToText(const QDate& date);
 // Throws ConversionError on an invalid date.
 QDate textToDate(const QString& text);
 
+// Rounds half away from zero at the given decimals, as the display format does.
+double roundHalfAway(double value, int decimals);
 // Display format: fixed decimals, half away from zero, at most ten significant digits,
 // grouping by threes. A missing value (invalid QVariant) counts as 0.
 QString displayNumber(const QVariant& value, int decimals);

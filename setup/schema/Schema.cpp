@@ -28,6 +28,16 @@ struct TableDefinition {
     std::vector<IndexDefinition> indexes;
 };
 
+// The lot list in lot-number order and the owner list in name order ("SELECT * ... ORDER BY"),
+// which the registers and their pickers read whole, come from these indexes alone: every column
+// is in them, so the server neither sorts nor looks rows up.
+const IndexDefinition kLotList("ix_tHRSZ_list",
+                               {"tHRSZ", "tKod", "tTelepules", "tFekves", "tHA", "tAK", "tHanyad",
+                                "tMegjegyzes", "tBERLOkod", "tMuvag", "tMo"});
+const IndexDefinition kOwnerList("ix_jNeve_list",
+                                 {"jNeve", "jKod", "jSzul", "jAnyja", "jIrszam", "jHelyseg",
+                                  "jUtca", "jAdoazon", "jMegjegyzes", "jBERLOkod"});
+
 // Codes are whole numbers so they sort as numbers; dKod and mMzottKod default below zero
 // because the program marks the rows of a run in progress that way.
 const std::vector<TableDefinition>& definitions() {
@@ -37,12 +47,12 @@ const std::vector<TableDefinition>& definitions() {
          "tTelepules VARCHAR(60), tFekves VARCHAR(60), tHA DECIMAL(14,4), tAK DECIMAL(14,2), "
          "tHanyad BIGINT, tMegjegyzes VARCHAR(255), tBERLOkod INT, tMuvag VARCHAR(40), "
          "tMo VARCHAR(20)",
-         {"tKod", "tHRSZ"}},
+         {"tKod", kLotList}},
         {"tulaj",
          "IDj INT AUTO_INCREMENT PRIMARY KEY, jKod INT, jNeve VARCHAR(80), jSzul VARCHAR(10), "
          "jAnyja VARCHAR(80), jIrszam VARCHAR(10), jHelyseg VARCHAR(60), jUtca VARCHAR(100), "
          "jAdoazon VARCHAR(20), jMegjegyzes VARCHAR(255), jBERLOkod INT",
-         {"jKod", "jNeve"}},
+         {"jKod", kOwnerList}},
         {"hanyad",
          "IDh INT AUTO_INCREMENT PRIMARY KEY, hKod INT, hHRSZkod INT, hNEVkod INT, "
          "hBhat VARCHAR(100), hHanyada BIGINT, hHanyad BIGINT, hJogcim VARCHAR(100), "
@@ -148,7 +158,8 @@ std::vector<Created> createSchema(const AdminConnection& admin, const QString& d
         // an existing one gets only the indexes it lacks.
         QString columns = QLatin1String(table.columns);
         for (const IndexDefinition& index : table.indexes)
-            columns += QStringLiteral(", INDEX `%1` (%2)").arg(index.name, columnList(index.columns));
+            columns +=
+                QStringLiteral(", INDEX `%1` (%2)").arg(index.name, columnList(index.columns));
         const bool tableIsNew =
             createIfMissing(admin, QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)%3")
                                        .arg(qualified, columns, QLatin1String(tableOptions)));

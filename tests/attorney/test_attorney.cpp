@@ -15,6 +15,7 @@
 #include "report/PreviewDialog.h"
 #include "testsupport/TestDatabase.h"
 
+#include "testsupport/TestMain.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -26,7 +27,6 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QtTest>
 #include <sys/resource.h>
@@ -738,20 +738,5 @@ private slots:
     }
 };
 
-// The test screen is the operator's: 1280 x 1024.
-int main(int argc, char* argv[]) {
-    QTemporaryFile screen;
-    screen.setFileTemplate(QDir::tempPath() + QStringLiteral("/screen-XXXXXX.json"));
-    if (!screen.open())
-        return 2;
-    screen.write(R"({"screens": [{"name": "Képernyő", "x": 0, "y": 0, "width": 1280,
-                     "height": 1024, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    screen.flush();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.fileName().toLocal8Bit());
-    QApplication app(argc, argv);
-    TestAttorney test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
-
+TAVRELO_TEST_MAIN(TestAttorney)
 #include "test_attorney.moc"

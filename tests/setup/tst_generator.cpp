@@ -19,8 +19,9 @@ private:
 int GeneratorTest::generate(QString* output) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     const QList<QPair<QString, QString>> sizes{
-        {"GEN_LOTS", "21"},  {"GEN_OWNERS", "40"},       {"GEN_PAYMENTS", "30"},
-        {"GEN_AGENTS", "3"}, {"GEN_FIRST_YEAR", "2007"}, {"GEN_LAST_YEAR", "2009"}};
+        {"GEN_LOTS", "21"},     {"GEN_OWNERS", "40"},       {"GEN_PAYMENTS", "30"},
+        {"GEN_AGENTS", "3"},    {"GEN_FIRST_YEAR", "2007"}, {"GEN_LAST_YEAR", "2009"},
+        {"GEN_LARGE_LOT", "12"}};
     for (const auto& [name, value] : sizes)
         environment.insert(name, value);
     QProcess generator;
@@ -46,15 +47,22 @@ void GeneratorTest::smallRegisterHoldsTogether() {
     };
     // Codes 1..N as the program hands them out.
     QCOMPARE(value("SELECT CONCAT(COUNT(*), ' ', MIN(tKod), ' ', MAX(tKod)) FROM hrsz"),
-             QStringLiteral("21 1 21"));
+             QStringLiteral("22 1 22"));
     QCOMPARE(value("SELECT CONCAT(COUNT(*), ' ', MAX(jKod)) FROM tulaj"), QStringLiteral("40 40"));
     QCOMPARE(value("SELECT COUNT(*) = MAX(hKod) FROM hanyad"), QStringLiteral("1"));
     QCOMPARE(value("SELECT COUNT(*) FROM berlo"), QStringLiteral("1"));
-    // Every lot has 1 to 10 shares whose numerators add up to the lot's denominator.
+    // Every lot has 1 to 10 shares whose numerators add up to the lot's denominator; the large
+    // lot after them has its own number of shares of 1/N, with their areas.
     QCOMPARE(value("SELECT COUNT(*) FROM (SELECT hHRSZkod, COUNT(*) n, SUM(hHanyada) s, "
                    "MAX(tHanyad) d FROM hanyad JOIN hrsz ON tKod = hHRSZkod GROUP BY hHRSZkod "
                    "HAVING n BETWEEN 1 AND 10 AND s = d) x"),
              QStringLiteral("21"));
+    QCOMPARE(value("SELECT CONCAT(COUNT(*), ' ', SUM(hHanyada), ' ', MAX(tHanyad), ' ', "
+                   "MIN(hKod), ' ', SUM(hHa = ROUND(tHA / 12, 4))) "
+                   "FROM hanyad JOIN hrsz ON tKod = hHRSZkod WHERE hHRSZkod = 22"),
+             QStringLiteral("12 12 12 ") +
+                 QString::number(value("SELECT COUNT(*) FROM hanyad").toInt() - 11) +
+                 QStringLiteral(" 12"));
     QCOMPARE(value("SELECT COUNT(*) FROM hanyad LEFT JOIN tulaj ON jKod = hNEVkod "
                    "WHERE jKod IS NULL"),
              QStringLiteral("0"));

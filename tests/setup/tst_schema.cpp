@@ -146,19 +146,21 @@ void SchemaTest::columns() {
 
 // Every index, with its columns in order, and none beside them.
 void SchemaTest::indexedColumns() {
-    const QList<QStringList> rows = testsupport::adminQuery(QStringLiteral(
-        "SELECT CONCAT(TABLE_NAME, '.', INDEX_NAME, ' (', "
-        "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX SEPARATOR ', '), ')') "
-        "FROM information_schema.STATISTICS "
-        "WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME <> 'PRIMARY' "
-        "GROUP BY TABLE_NAME, INDEX_NAME ORDER BY 1"));
+    const QList<QStringList> rows = testsupport::adminQuery(
+        QStringLiteral("SELECT CONCAT(TABLE_NAME, '.', INDEX_NAME, ' (', "
+                       "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX SEPARATOR ', '), ')') "
+                       "FROM information_schema.STATISTICS "
+                       "WHERE TABLE_SCHEMA = DATABASE() AND INDEX_NAME <> 'PRIMARY' "
+                       "GROUP BY TABLE_NAME, INDEX_NAME ORDER BY 1"));
     QStringList indexes;
     for (const QStringList& row : rows)
         indexes << row.first();
     QStringList expected{"hrsz.ix_tKod (tKod)",
-                         "hrsz.ix_tHRSZ (tHRSZ)",
+                         "hrsz.ix_tHRSZ_list (tHRSZ, tKod, tTelepules, tFekves, tHA, tAK, "
+                         "tHanyad, tMegjegyzes, tBERLOkod, tMuvag, tMo)",
                          "tulaj.ix_jKod (jKod)",
-                         "tulaj.ix_jNeve (jNeve)",
+                         "tulaj.ix_jNeve_list (jNeve, jKod, jSzul, jAnyja, jIrszam, jHelyseg, "
+                         "jUtca, jAdoazon, jMegjegyzes, jBERLOkod)",
                          "hanyad.ix_hKod (hKod)",
                          "hanyad.ix_hHRSZkod (hHRSZkod)",
                          "hanyad.ix_hNEVkod (hNEVkod)",
@@ -185,14 +187,14 @@ void SchemaTest::secondRunKeepsRowsAndAddsOnlyWhatIsMissing() {
     testsupport::adminExec(QStringLiteral(
         "INSERT INTO tulaj (jKod, jNeve) VALUES (1, 'Kovács Éva'), (2, 'Szűcs Ödön');"
         "INSERT INTO dij (dHkod, dEv, dFt) VALUES (7, '2009', 1234.5);"
-        "DROP INDEX ix_jNeve ON tulaj"));
+        "DROP INDEX ix_jNeve_list ON tulaj"));
     const setup::AdminConnection admin(testsupport::adminLogin());
     const QString user = sql::Settings::fromEnvironment().user;
 
     const std::vector<setup::Created> second = setup::createSchema(admin, database, user);
     QCOMPARE(second.size(), size_t(1));
     QVERIFY(second.front() ==
-            (setup::Created{setup::Created::Kind::Index, QStringLiteral("tulaj.ix_jNeve")}));
+            (setup::Created{setup::Created::Kind::Index, QStringLiteral("tulaj.ix_jNeve_list")}));
     QVERIFY(setup::createSchema(admin, database, user).empty());
 
     QCOMPARE(testsupport::adminValue(QStringLiteral(
