@@ -1,6 +1,8 @@
 // Key filters of numeric edits, as validators: typed and pasted text obey them alike.
 #pragma once
 
+#include "sql/RowStore.h"
+
 #include <QValidator>
 
 class QLineEdit;
@@ -22,5 +24,7 @@ private:
 void setWholeNumberFilter(QLineEdit* edit);
 // Digits and the decimal comma (areas, AK).
 void setDecimalFilter(QLineEdit* edit);
+// The filter a column of that kind needs: whole-number, decimal, or none for other kinds.
+void setKeyFilter(QLineEdit* edit, sql::Kind kind);
 
 } // namespace app
