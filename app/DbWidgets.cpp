@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace app {
 namespace {
@@ -233,9 +234,10 @@ void DbGrid::setDataSource(sql::DataSource* source, std::vector<GridColumn> colu
                 if (m_syncing || !current.isValid() || current.row() == rows->currentRow())
                     return;
                 guardedRowAction(this, [&] { rows->setCurrentRow(current.row()); });
-                // A row that could not be left (its edit refused) stays highlighted.
+                // A row that could not be left (its edit refused) stays highlighted, also after
+                // the view has finished moving its selection.
                 if (rows->currentRow() != current.row())
-                    showCurrent();
+                    QTimer::singleShot(0, this, [this] { showCurrent(); });
             });
     // Rows added or let go above the view keep the rows in view where they are.
     connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
@@ -257,6 +259,12 @@ void DbGrid::setDataSource(sql::DataSource* source, std::vector<GridColumn> colu
                 verticalScrollBar()->setValue(m_topBefore - (last - first + 1));
             });
     if (m_table) {
+        // Titles are field names: each column at least as wide as its title; the row header
+        // wide enough for its marks.
+        for (int i = 0; i < model->columnCount(); ++i)
+            setColumnWidth(i, std::max(columnWidth(i), horizontalHeader()->sectionSizeHint(i)));
+        verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("▶")) +
+                                          12);
         setItemDelegate(new CellEditor(this));
         connect(m_table, &sql::Table::stateChanged, this, [this] { updateEditing(); });
         connect(m_table, &sql::Table::collectEdits, this, [this] { commitEditor(); });
