@@ -268,15 +268,20 @@ void DbGrid::setDataSource(sql::DataSource* source, std::vector<GridColumn> colu
         setItemDelegate(new CellEditor(this));
         connect(m_table, &sql::Table::stateChanged, this, [this] { updateEditing(); });
         connect(m_table, &sql::Table::collectEdits, this, [this] { commitEditor(); });
+        connect(m_table, &sql::Table::discardEdits, this, [this] { dropEditor(); });
         updateEditing();
     }
     showCurrent();
 }
 
 void DbGrid::runFetch(const std::function<void()>& fetch) {
+    // Rows let go may take the highlighted row with them: the view must not scroll after it.
     const bool was = m_fetching;
+    const bool autoScrolls = hasAutoScroll();
     m_fetching = true;
+    setAutoScroll(false);
     guardedRowAction(this, fetch);
+    setAutoScroll(autoScrolls);
     m_fetching = was;
 }
 

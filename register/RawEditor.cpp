@@ -17,8 +17,10 @@ void RawEditor::setupEditor(const RawEditorSpec& spec) {
     m_spec = spec;
     if (spec.fixedSize)
         app::fixDialog(this, spec.clientWidth, spec.clientHeight);
-    else
-        setGeometry(QRect(spec.designedAt, QSize(spec.clientWidth, spec.clientHeight)));
+    else {
+        resize(spec.clientWidth, spec.clientHeight);
+        move(spec.designedAt);
+    }
 
     // The table as it stands now, from its first row; a lockable one starts read-only.
     spec.table->close();

@@ -150,6 +150,7 @@ void Table::open() {
 }
 
 void Table::close() {
+    emit discardEdits();
     m_edits.clear();
     m_state = State::Browse;
     m_atStart = m_atEnd = true;
@@ -450,6 +451,7 @@ void Table::post() {
 }
 
 void Table::cancel() {
+    emit discardEdits();
     if (!editing())
         return;
     const bool inserted = m_state == State::Insert;
@@ -468,6 +470,7 @@ void Table::cancel() {
 
 void Table::remove() {
     requireModify();
+    emit discardEdits();
     if (m_state == State::Insert) {
         cancel();
         return;

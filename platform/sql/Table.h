@@ -84,6 +84,9 @@ signals:
     void stateChanged();
     // Asks the controls that show the table to hand over a value still being typed.
     void collectEdits();
+    // Tells the controls to drop a value still being typed: the edit is cancelled or the row
+    // goes.
+    void discardEdits();
 
 protected:
     void checkBrowseMode() override;

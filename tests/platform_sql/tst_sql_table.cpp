@@ -209,10 +209,9 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("two commas")
-            << "tHA"
-            << "1,2,5"
-            << "A(z) „tHA” mező értéke hibás: '1,2,5' nem érvényes szám.";
+        QTest::newRow("two commas") << "tHA"
+                                    << "1,2,5"
+                                    << "A(z) „tHA” mező értéke hibás: '1,2,5' nem érvényes szám.";
         QTest::newRow("a fraction in a whole number")
             << "tKod"
             << "3,5"
@@ -357,8 +356,8 @@ private slots:
         t.open();
         t.fetchMore();
         t.setCurrentRow(kPage + 10);
-        adminExec(QStringLiteral("UPDATE hrsz SET tHRSZ = 'frissült' WHERE tKod = %1")
-                      .arg(kPage + 11));
+        adminExec(
+            QStringLiteral("UPDATE hrsz SET tHRSZ = 'frissült' WHERE tKod = %1").arg(kPage + 11));
         adminExec(QStringLiteral("DELETE FROM hrsz WHERE tKod = 3"));
         t.refresh();
         QCOMPARE(code(t), qint64(kPage + 11));

@@ -1,18 +1,24 @@
 #include "WindowTest.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QtTest>
 #include <memory>
 
 namespace windowtest {
 
-void ScriptedMessages::information(QWidget*, const QString& text) {
+void ScriptedMessages::information(QWidget* parent, const QString& text) {
     shown.push_back({Message::Kind::Information, text});
+    if (realBoxes)
+        realBoxes->information(parent, text);
 }
 
-ui::Confirm ScriptedMessages::confirm(QWidget*, const QString& text) {
+ui::Confirm ScriptedMessages::confirm(QWidget* parent, const QString& text) {
     shown.push_back({Message::Kind::Confirm, text});
+    if (realBoxes)
+        return realBoxes->confirm(parent, text);
     if (confirmAnswers.empty())
         return ui::Confirm::Yes;
     const ui::Confirm answer = confirmAnswers.front();
@@ -20,8 +26,10 @@ ui::Confirm ScriptedMessages::confirm(QWidget*, const QString& text) {
     return answer;
 }
 
-bool ScriptedMessages::question(QWidget*, const QString& text) {
+bool ScriptedMessages::question(QWidget* parent, const QString& text) {
     shown.push_back({Message::Kind::Question, text});
+    if (realBoxes)
+        return realBoxes->question(parent, text);
     if (questionAnswers.empty())
         return true;
     const bool answer = questionAnswers.front();
@@ -29,8 +37,10 @@ bool ScriptedMessages::question(QWidget*, const QString& text) {
     return answer;
 }
 
-void ScriptedMessages::error(QWidget*, const QString& text) {
+void ScriptedMessages::error(QWidget* parent, const QString& text) {
     shown.push_back({Message::Kind::Error, text});
+    if (realBoxes)
+        realBoxes->error(parent, text);
 }
 
 QStringList ScriptedMessages::texts() const {
@@ -65,6 +75,27 @@ ModalScript::ModalScript() {
 
 ModalScript::~ModalScript() {
     ui::setModalRunner(nullptr);
+}
+
+void useOffscreenScreen(int width, int height) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen")
+        return;
+    const QString path = QDir::temp().filePath(QStringLiteral("tavrelo-screen-%1x%2-%3.json")
+                                                   .arg(width)
+                                                   .arg(height)
+                                                   .arg(QCoreApplication::applicationPid()));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(QStringLiteral("{\"screens\": [{\"name\": \"screen\", \"x\": 0, \"y\": 0, "
+                              "\"width\": %1, \"height\": %2, \"logicalDpi\": 96, "
+                              "\"logicalBaseDpi\": 96, \"dpr\": 1}]}")
+                   .arg(width)
+                   .arg(height)
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toLocal8Bit());
 }
 
 void typeInto(QDialog& window, const char* edit, const QString& text) {

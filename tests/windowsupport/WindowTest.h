@@ -7,6 +7,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace windowtest {
@@ -17,7 +18,8 @@ struct Message {
     QString text;
 };
 
-// Records every box; a confirmation is answered from a queue ("Yes" when it is empty).
+// Records every box; a confirmation is answered from a queue ("Yes" when it is empty), or, with
+// realBoxes set, by whoever answers the real box.
 class ScriptedMessages : public ui::MessageService {
 public:
     void information(QWidget*, const QString& text) override;
@@ -28,6 +30,7 @@ public:
     std::vector<Message> shown;
     std::deque<ui::Confirm> confirmAnswers;
     std::deque<bool> questionAnswers;
+    std::unique_ptr<ui::MessageService> realBoxes;
 
     QStringList texts() const;
     void clear() { shown.clear(); }
@@ -52,6 +55,10 @@ public:
 private:
     std::deque<ModalStep> m_steps;
 };
+
+// Call before the QApplication is made: on the offscreen platform (the tests' default) the
+// program's windows meet one screen of this size, as on an operator's desktop.
+void useOffscreenScreen(int width, int height);
 
 // Helpers for steps.
 void typeInto(QDialog& window, const char* edit, const QString& text);
