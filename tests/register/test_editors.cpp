@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <functional>
+#include <map>
 #include <set>
 
 using namespace windowtest;
@@ -89,12 +90,6 @@ QString cell(app::DbGrid* g, int row, const QString& title) {
     return g->model()->index(row, columnOf(g, title)).data().toString();
 }
 
-// Types letters, any letter, into the focused control as key presses.
-void typeLetters(QWidget* w, const QString& text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // The cell editor open in the grid (closed ones wait to be deleted), or nullptr.
 QLineEdit* openEditor(app::DbGrid* g) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -121,7 +116,7 @@ QLineEdit* typeIntoCell(app::DbGrid* g, int row, const QString& title, const QSt
         return nullptr;
     editor->selectAll();
     QTest::keyClick(editor, Qt::Key_Backspace);
-    typeLetters(editor, text);
+    typeKeys(editor, text);
     return editor;
 }
 
@@ -175,6 +170,24 @@ private slots:
         adminExec(QStringLiteral("DELETE FROM dij; DELETE FROM egyenleg"));
         QSettings(QStringLiteral("tavrelo"), QStringLiteral("tavrelo")).clear();
         fx->messages.questionAnswers.clear();
+    }
+
+    // The main menu's "Bérlö" and the entries under "Segédlet" open their windows.
+    void menuEntriesOpenTheirWindows() {
+        const std::map<QString, QString> expected = {{"mnuBerlo", "TForm10"},
+                                                     {"mnuSegHanyad", "TForm16"},
+                                                     {"mnuSegHrsz", "TForm17"},
+                                                     {"mnuSegTulajdonos", "TForm18"},
+                                                     {"mnuSegMeghatalmazas", "TForm32"},
+                                                     {"mnuSegDij", "TForm30"},
+                                                     {"mnuSegKifizetes", "TForm33"},
+                                                     {"mnuSegEgyenleg", "TForm31"}};
+        const MenuWindows windows = registerMenuWindows();
+        for (const auto& [entry, form] : expected) {
+            QVERIFY2(windows.count(entry), qPrintable(entry));
+            const std::unique_ptr<QDialog> w = windows.at(entry)(nullptr);
+            QCOMPARE(QString::fromLatin1(w->metaObject()->className()), form);
+        }
     }
 
     // Each menu entry opens its window: caption, size, grid columns titled by their fields.
@@ -319,14 +332,14 @@ private slots:
         TForm17 w;
         showActive(w);
         if (letter != "J") {
-            typeLetters(cancelButton(w), QStringLiteral("j"));
+            typeKeys(cancelButton(w), QStringLiteral("j"));
             QVERIFY(Data->ZTable2->readOnly());
         }
-        typeLetters(cancelButton(w), letter.toLower());
+        typeKeys(cancelButton(w), letter.toLower());
         QVERIFY(!Data->ZTable2->readOnly());
         // Upper case unlocks as well.
         Data->ZTable2->setReadOnly(true);
-        typeLetters(cancelButton(w), letter);
+        typeKeys(cancelButton(w), letter);
         QVERIFY(!Data->ZTable2->readOnly());
     }
 
@@ -739,7 +752,7 @@ private slots:
             QVERIFY2(!navButton(*w, b)->isEnabled(), b);
         for (const char* b : kMovingButtons)
             QVERIFY2(navButton(*w, b)->isEnabled(), b);
-        typeLetters(cancelButton(*w), QStringLiteral("jJ"));
+        typeKeys(cancelButton(*w), QStringLiteral("jJ"));
         for (const char* b : kEditingButtons)
             QVERIFY2(!navButton(*w, b)->isEnabled(), b);
         QVERIFY(!openCell(g, 0, g->columnTitle(1)));

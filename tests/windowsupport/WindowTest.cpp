@@ -112,3 +112,12 @@ void click(QDialog& window, const char* button) {
 }
 
 } // namespace windowtest
+
+namespace windowtest {
+
+void typeKeys(QWidget* control, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+} // namespace windowtest

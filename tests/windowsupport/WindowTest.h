@@ -63,5 +63,7 @@ void useOffscreenScreen(int width, int height);
 // Helpers for steps.
 void typeInto(QDialog& window, const char* edit, const QString& text);
 void click(QDialog& window, const char* button);
+// Types text key by key into a control, as the operator does (any letter, Hungarian ones too).
+void typeKeys(QWidget* control, const QString& text);
 
 } // namespace windowtest
