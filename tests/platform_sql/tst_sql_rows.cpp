@@ -337,8 +337,7 @@ void SqlRowsTest::tableReadsAPageAtATime() {
     }
     QCOMPARE(rows, count);
     // A long table is held a few pages at a time.
-    QCOMPARE(table.loadedRows(),
-             std::min(count, sql::Table::kWindowPages * sql::Table::kPageSize));
+    QCOMPARE(table.loadedRows(), std::min(count, sql::Table::kWindowPages * sql::Table::kPageSize));
     QCOMPARE(table.recordCount(), count);
     QVERIFY(!table.canFetchMore());
 }
