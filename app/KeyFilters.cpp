@@ -67,4 +67,18 @@ void setDecimalFilter(QLineEdit* edit) {
     edit->setValidator(new CharacterFilter(QStringLiteral("0123456789,"), edit));
 }
 
+void setKeyFilter(QLineEdit* edit, sql::Kind kind) {
+    switch (kind) {
+    case sql::Kind::Integer:
+        setWholeNumberFilter(edit);
+        break;
+    case sql::Kind::Float:
+    case sql::Kind::Decimal:
+        setDecimalFilter(edit);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace app

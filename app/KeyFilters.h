@@ -2,7 +2,9 @@
 // whatever the edit already holds; what it holds (older data included) stays untouched.
 #pragma once
 
+#include "sql/RowStore.h"
 #include <QString>
+
 #include <QValidator>
 
 class QLineEdit;
@@ -33,5 +35,7 @@ private:
 void setWholeNumberFilter(QLineEdit* edit);
 // Digits and the decimal comma (areas, AK).
 void setDecimalFilter(QLineEdit* edit);
+// The filter a column of that kind needs: whole-number, decimal, or none for other kinds.
+void setKeyFilter(QLineEdit* edit, sql::Kind kind);
 
 } // namespace app

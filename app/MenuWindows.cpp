@@ -1,9 +1,17 @@
 #include "MenuWindows.h"
 
 // One line per window the menu opens (sorted by unit).
+#include "Unit10.h"
+#include "Unit16.h"
+#include "Unit17.h"
+#include "Unit18.h"
 #include "Unit21.h"
 #include "Unit26.h"
 #include "Unit28.h"
+#include "Unit30.h"
+#include "Unit31.h"
+#include "Unit32.h"
+#include "Unit33.h"
 #include "Unit34.h"
 #include "Unit4.h"
 #include "Unit7.h"
@@ -22,11 +30,19 @@ template <class Window> WindowFactory window() {
 MenuWindows registerMenuWindows() {
     // One line per menu entry.
     return {
+        {QStringLiteral("mnuBerlo"), window<TForm10>()},
         {QStringLiteral("mnuHelyrajziszam"), window<TForm4>()},
         {QStringLiteral("mnuKifizetes"), window<TForm26>()},
         {QStringLiteral("mnuKifizetesStorno"), window<TForm28>()},
         {QStringLiteral("mnuMeghatalmazott"), window<TForm21>()},
         {QStringLiteral("mnuNapiPenztar"), window<TForm34>()},
+        {QStringLiteral("mnuSegDij"), window<TForm30>()},
+        {QStringLiteral("mnuSegEgyenleg"), window<TForm31>()},
+        {QStringLiteral("mnuSegHanyad"), window<TForm16>()},
+        {QStringLiteral("mnuSegHrsz"), window<TForm17>()},
+        {QStringLiteral("mnuSegKifizetes"), window<TForm33>()},
+        {QStringLiteral("mnuSegMeghatalmazas"), window<TForm32>()},
+        {QStringLiteral("mnuSegTulajdonos"), window<TForm18>()},
         {QStringLiteral("mnuTulajdonos"), window<TForm7>()},
         {QStringLiteral("mnuTulajdoniLap"), window<TForm8>()},
     };

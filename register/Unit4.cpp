@@ -1,6 +1,7 @@
 #include "Unit4.h"
 
 #include "Handover.h"
+#include "RowUsage.h"
 #include "Unit5.h"
 #include "ui_Unit4.h"
 
@@ -52,16 +53,8 @@ TForm4::TForm4(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui
 
 TForm4::~TForm4() = default;
 
-bool TForm4::lotUsed() const {
-    sql::Query& q = *Data->ZQ23;
-    q.close();
-    q.setSql({QStringLiteral("SELECT hHRSZkod, count(hHRSZkod) as db"),
-              QStringLiteral("FROM  hanyad"), QStringLiteral("WHERE (hHRSZkod = :p1)"),
-              QStringLiteral("GROUP BY hHRSZkod")});
-    q.setParamText(QStringLiteral("p1"),
-                   Data->ZQ20->fieldByName(QStringLiteral("tKod")).asString());
-    q.open();
-    return q.fieldByName(QStringLiteral("db")).asInteger() != 0;
+QString TForm4::highlightedLot() const {
+    return Data->ZQ20->fieldByName(QStringLiteral("tKod")).asString();
 }
 
 void TForm4::Button1Click() {
@@ -71,7 +64,7 @@ void TForm4::Button1Click() {
 }
 
 void TForm4::Button2Click() {
-    if (lotUsed())
+    if (usage::lotUsed(highlightedLot()))
         ui::messages().confirm(this,
                                QStringLiteral("A helyrajzi szám már használatban van ! Javitja ?"));
     g_entry_caption = QStringLiteral("Helyrajzi szám módositás");
@@ -82,14 +75,7 @@ void TForm4::Button2Click() {
 
 void TForm4::Button3Click() {
     deleteHighlighted(
-        {[this] {
-             if (!lotUsed())
-                 return false;
-             ui::messages().confirm(
-                 this, QStringLiteral(
-                           "A helyrajzi szám már szerepel a tulajdoni hányad nyilvántartásban !"));
-             return true;
-         },
+        {[this] { return usage::lotMustStay(this, highlightedLot()); },
          [] {
              sql::Query& q = *Data->ZQ22;
              q.close();

@@ -20,7 +20,7 @@ private:
     void Button2Click() override;
     void Button3Click() override;
     void Button4Click() override;
-    bool lotUsed() const;
+    QString highlightedLot() const;
 
     std::unique_ptr<Ui::TForm4> ui;
 };

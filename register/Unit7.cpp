@@ -1,6 +1,7 @@
 #include "Unit7.h"
 
 #include "Handover.h"
+#include "RowUsage.h"
 #include "Unit6.h"
 #include "ui_Unit7.h"
 
@@ -60,29 +61,8 @@ void TForm7::openingSteps() {
     ui->Label18->setText(g_list_order);
 }
 
-bool TForm7::ownerUsed(const QString& firstLine) const {
-    sql::Query& q = *Data->ZQ33;
-    q.close();
-    q.setSql({firstLine, QStringLiteral("FROM  hanyad"), QStringLiteral("WHERE (hNEVkod = :p1)"),
-              QStringLiteral("GROUP BY hNEVkod")});
-    q.setParamText(QStringLiteral("p1"),
-                   Data->ZQ30->fieldByName(QStringLiteral("jKod")).asString());
-    q.open();
-    return q.fieldByName(QStringLiteral("db")).asInteger() != 0;
-}
-
-// An owner with payments or powers of attorney stays: deleting him would orphan those rows.
-bool TForm7::ownerReferenced(const QString& statement, const QString& message) {
-    sql::Query& q = *Data->ZQ33;
-    q.close();
-    q.setSql({statement});
-    q.setParamText(QStringLiteral("p1"),
-                   Data->ZQ30->fieldByName(QStringLiteral("jKod")).asString());
-    q.open();
-    if (q.fieldByName(QStringLiteral("db")).asInteger() == 0)
-        return false;
-    ui::messages().confirm(this, message);
-    return true;
+QString TForm7::highlightedOwner() const {
+    return Data->ZQ30->fieldByName(QStringLiteral("jKod")).asString();
 }
 
 void TForm7::Button1Click() {
@@ -95,7 +75,8 @@ void TForm7::Button1Click() {
 }
 
 void TForm7::Button2Click() {
-    if (ownerUsed(QStringLiteral("SELECT hNEVkod, count(hNevKod) as db")))
+    if (usage::ownerUsed(QStringLiteral("SELECT hNEVkod, count(hNevKod) as db"),
+                         highlightedOwner()))
         ui::messages().confirm(this, QStringLiteral("A név már használatban van ! Javitja ?"));
     g_entry_caption = QStringLiteral("Tulajdonos módositás");
     {
@@ -108,21 +89,7 @@ void TForm7::Button2Click() {
 
 void TForm7::Button3Click() {
     deleteHighlighted(
-        {[this] {
-             if (ownerUsed(QStringLiteral("SELECT hNEVkod, count(hNEVkod) as db"))) {
-                 ui::messages().confirm(
-                     this,
-                     QStringLiteral("A név már szerepel a tulajdoni hányad nyilvántartásban !"));
-                 return true;
-             }
-             return ownerReferenced(
-                        QStringLiteral("SELECT count(*) AS db FROM kifiz WHERE kNevKod = :p1"),
-                        QStringLiteral("A név már szerepel a kifizetések között !")) ||
-                    ownerReferenced(
-                        QStringLiteral("SELECT count(*) AS db FROM meghatalm "
-                                       "WHERE mMzottKod = :p1 OR mMzoKod = :p1"),
-                        QStringLiteral("A név már szerepel a meghatalmazások között !"));
-         },
+        {[this] { return usage::ownerMustStay(this, highlightedOwner()); },
          [] {
              sql::Query& q = *Data->ZQ32;
              q.close();

@@ -23,8 +23,7 @@ private:
     void Button2Click() override;
     void Button3Click() override;
     void Button4Click() override;
-    bool ownerUsed(const QString& firstLine) const;
-    bool ownerReferenced(const QString& statement, const QString& message);
+    QString highlightedOwner() const;
 
     std::unique_ptr<Ui::TForm7> ui;
 };

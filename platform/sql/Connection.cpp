@@ -279,6 +279,7 @@ void Connection::run(const QString& sqlText, const ParamList& params, RowStore* 
 void Connection::runPlain(const QByteArray& text, RowStore* rows, quint64* affected) {
     if (mysql_real_query(m_mysql, text.constData(), static_cast<unsigned long>(text.size())) != 0)
         failConnection();
+    m_lastInsertId = mysql_insert_id(m_mysql);
     MYSQL_RES* res = mysql_use_result(m_mysql);
     const ResultGuard guard{res};
     if (!res) {
@@ -361,6 +362,7 @@ void Connection::runPrepared(Prepared& p, const ParamList& params, RowStore* row
         failStatement(stmt);
     if (mysql_stmt_execute(stmt) != 0)
         failStatement(stmt);
+    m_lastInsertId = mysql_stmt_insert_id(stmt);
     if (affected)
         *affected = mysql_stmt_affected_rows(stmt);
     MYSQL_RES* meta = mysql_stmt_result_metadata(stmt);

@@ -36,6 +36,9 @@ public:
     void run(const QString& sqlText, const ParamList& params, RowStore* rows,
              quint64* affectedRows = nullptr);
 
+    // The identifier the server gave the row the last insert added (0 when it gave none).
+    quint64 lastInsertId() const { return m_lastInsertId; }
+
     // Transactions; Transaction (Transaction.h) is the guard that uses these.
     void begin();
     void commit();
@@ -69,6 +72,7 @@ private:
     st_mysql* m_mysql = nullptr;
     QHash<QString, std::shared_ptr<Prepared>> m_cache;
     bool m_inTransaction = false;
+    quint64 m_lastInsertId = 0;
     bool m_instanceLock = false;
 };
 

@@ -2,6 +2,8 @@
 
 #include "Dataset.h"
 
+#include <algorithm>
+
 namespace sql {
 
 DataSource::DataSource(const QString& name, Dataset& dataset, QObject* parent)
@@ -9,9 +11,15 @@ DataSource::DataSource(const QString& name, Dataset& dataset, QObject* parent)
     setObjectName(name);
     connect(&dataset, &Dataset::resultAboutToChange, this, [this] { beginResetModel(); });
     connect(&dataset, &Dataset::resultChanged, this, [this] { endResetModel(); });
-    connect(&dataset, &Dataset::rowsAboutToBeAppended, this,
+    connect(&dataset, &Dataset::rowsAboutToBeInserted, this,
             [this](int first, int last) { beginInsertRows({}, first, last); });
-    connect(&dataset, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
+    connect(&dataset, &Dataset::rowsInserted, this, [this] { endInsertRows(); });
+    connect(&dataset, &Dataset::rowsAboutToBeRemoved, this,
+            [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(&dataset, &Dataset::rowsRemoved, this, [this] { endRemoveRows(); });
+    connect(&dataset, &Dataset::rowChanged, this, [this](int row) {
+        emit dataChanged(index(row, 0), index(row, std::max(0, columnCount() - 1)));
+    });
 }
 
 int DataSource::rowCount(const QModelIndex& parent) const {

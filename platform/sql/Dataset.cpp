@@ -3,6 +3,8 @@
 #include "Error.h"
 #include "conv/Conventions.h"
 
+#include <algorithm>
+
 namespace sql {
 
 bool Field::isNull() const {
@@ -68,7 +70,16 @@ int Dataset::recordCount() {
 void Dataset::setCurrentRow(int row) {
     if (row < 0 || row >= loadedRows())
         return;
+    if (row != m_current) {
+        checkBrowseMode();
+        if (row >= loadedRows())
+            return;
+    }
     m_eof = m_bof = false;
+    moveCurrent(row);
+}
+
+void Dataset::moveCurrent(int row) {
     if (row == m_current)
         return;
     m_current = row;
@@ -76,47 +87,70 @@ void Dataset::setCurrentRow(int row) {
 }
 
 void Dataset::first() {
+    checkBrowseMode();
+    if (canFetchPrior())
+        loadFirst();
     if (isEmpty()) {
         m_eof = m_bof = true;
         return;
     }
-    setCurrentRow(0);
+    m_eof = false;
+    moveCurrent(0);
     m_bof = true;
 }
 
 void Dataset::next() {
+    checkBrowseMode();
     if (m_current + 1 >= loadedRows() && canFetchMore())
         fetchMore();
     if (m_current + 1 >= loadedRows()) {
         m_eof = true;
         return;
     }
-    setCurrentRow(m_current + 1);
+    m_eof = m_bof = false;
+    moveCurrent(m_current + 1);
 }
 
 void Dataset::prior() {
+    checkBrowseMode();
+    if (m_current <= 0 && canFetchPrior())
+        fetchPrior();
     if (m_current <= 0) {
         m_bof = true;
         return;
     }
-    setCurrentRow(m_current - 1);
+    m_eof = m_bof = false;
+    moveCurrent(m_current - 1);
 }
 
 void Dataset::last() {
-    while (canFetchMore())
-        fetchMore();
+    checkBrowseMode();
+    if (canFetchMore())
+        loadLast();
     if (isEmpty()) {
         m_eof = m_bof = true;
         return;
     }
-    setCurrentRow(loadedRows() - 1);
+    m_bof = false;
+    moveCurrent(loadedRows() - 1);
     m_eof = true;
+}
+
+void Dataset::loadLast() {
+    while (canFetchMore())
+        fetchMore();
+}
+
+bool Dataset::matches(const RowStore& rows, int row, int column, const QString& text, bool prefix) {
+    const QString value = rows.text(row, column);
+    return prefix ? value.startsWith(text, Qt::CaseInsensitive) : value == text;
 }
 
 bool Dataset::find(const QString& field, const QString& text, bool prefix) {
     const int col = fieldIndex(field);
     if (col < 0)
         fieldByName(field); // throws: no such field
+    checkBrowseMode();
     for (int row = 0;; ++row) {
         if (row >= loadedRows()) {
             if (!canFetchMore())
@@ -125,8 +159,7 @@ bool Dataset::find(const QString& field, const QString& text, bool prefix) {
             if (row >= loadedRows())
                 return false;
         }
-        const QString value = m_store.text(row, col);
-        if (prefix ? value.startsWith(text, Qt::CaseInsensitive) : value == text) {
+        if (matches(m_store, row, col, text, prefix)) {
             setCurrentRow(row);
             return true;
         }
@@ -141,12 +174,12 @@ bool Dataset::locateExact(const QString& field, const QString& text) {
     return find(field, text, false);
 }
 
-void Dataset::setResult(RowStore&& rows) {
+void Dataset::setResult(RowStore&& rows, int current) {
     emit resultAboutToChange();
     m_store = std::move(rows);
     m_active = true;
-    m_current = m_store.rowCount() > 0 ? 0 : -1;
-    m_bof = true;
+    m_current = m_store.rowCount() > 0 ? std::clamp(current, 0, m_store.rowCount() - 1) : -1;
+    m_bof = m_current <= 0;
     m_eof = m_current < 0;
     emit resultChanged();
     emit currentChanged(m_current);
@@ -169,9 +202,56 @@ void Dataset::appendRows(RowStore&& rows) {
     if (count == 0)
         return;
     const int firstNew = loadedRows();
-    emit rowsAboutToBeAppended(firstNew, firstNew + count - 1);
-    m_store.append(std::move(rows));
-    emit rowsAppended();
+    emit rowsAboutToBeInserted(firstNew, firstNew + count - 1);
+    if (m_store.columnCount() == 0)
+        m_store = std::move(rows);
+    else
+        m_store.append(std::move(rows));
+    emit rowsInserted();
+    if (m_current < 0)
+        moveCurrent(0);
+}
+
+void Dataset::prependRows(RowStore&& rows) {
+    const int count = rows.rowCount();
+    if (count == 0)
+        return;
+    emit rowsAboutToBeInserted(0, count - 1);
+    m_store.insertRows(0, rows);
+    if (m_current >= 0)
+        m_current += count;
+    emit rowsInserted();
+    if (m_current < 0)
+        moveCurrent(0);
+}
+
+void Dataset::removeRows(int first, int count) {
+    count = std::min(count, loadedRows() - first);
+    if (first < 0 || count <= 0)
+        return;
+    emit rowsAboutToBeRemoved(first, first + count - 1);
+    m_store.removeRows(first, count);
+    const bool currentGone = m_current >= first && m_current < first + count;
+    if (m_current >= first + count)
+        m_current -= count;
+    emit rowsRemoved();
+    if (currentGone) {
+        m_current = -1; // the row is gone: whatever takes its place is a move
+        if (isEmpty())
+            emit currentChanged(-1);
+        else
+            moveCurrent(std::min(first, loadedRows() - 1));
+    }
+    if (isEmpty())
+        m_eof = m_bof = true;
+}
+
+void Dataset::replaceRow(int row, RowStore&& one) {
+    if (row < 0 || row >= loadedRows() || one.rowCount() != 1)
+        return;
+    m_store.removeRows(row, 1);
+    m_store.insertRows(row, one);
+    emit rowChanged(row);
 }
 
 } // namespace sql

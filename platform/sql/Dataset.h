@@ -39,19 +39,26 @@ public:
     // Throws sql::Error when the field does not exist.
     Field fieldByName(const QString& field) const;
 
-    // Rows read so far; a table may read more on demand.
+    // Rows held now: the whole result of a query; a window of a table's rows, which reads the
+    // rows beyond it on demand and lets go of rows far behind.
     int loadedRows() const { return m_store.rowCount(); }
+    // Rows after the last row held, and reading the next of them.
     virtual bool canFetchMore() const { return false; }
     virtual void fetchMore() {}
+    // Rows before the first row held, and reading the previous of them.
+    virtual bool canFetchPrior() const { return false; }
+    virtual void fetchPrior() {}
     // Number of rows of the whole result.
     virtual int recordCount();
 
-    QString text(int row, int column) const { return m_store.text(row, column); }
-    QVariant value(int row, int column) const { return m_store.value(row, column); }
-    bool isNull(int row, int column) const { return m_store.isNull(row, column); }
+    // A cell of a row held; a table shows the text typed into the row being edited.
+    virtual QString text(int row, int column) const { return m_store.text(row, column); }
+    virtual QVariant value(int row, int column) const { return m_store.value(row, column); }
+    virtual bool isNull(int row, int column) const { return m_store.isNull(row, column); }
 
-    // Current row; -1 when there is no row.
+    // Current row (an index into the rows held); -1 when there is no row.
     int currentRow() const { return m_current; }
+    // Moving the current row first settles an edit of the row left (tables post it).
     void setCurrentRow(int row);
     void first();
     void next();
@@ -70,20 +77,46 @@ public:
 signals:
     void resultAboutToChange();
     void resultChanged();
-    void rowsAboutToBeAppended(int first, int last);
-    void rowsAppended();
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted();
+    void rowsAboutToBeRemoved(int first, int last);
+    void rowsRemoved();
+    // The cells of a row held changed (a row posted, an edit typed or dropped).
+    void rowChanged(int row);
+    // The current row moved to another row (not emitted when only its index shifts because
+    // rows were added or let go before it).
     void currentChanged(int row);
 
 protected:
-    // Replaces the rows (after an open or a refresh): current row is the first.
-    void setResult(RowStore&& rows);
+    const RowStore& store() const { return m_store; }
+    // Settles an edit of the current row before it moves; nothing for a query.
+    virtual void checkBrowseMode() {}
+    // first() and last() when rows before or after those held exist: a table reads its first or
+    // last page in place of the rows held.
+    virtual void loadFirst() {}
+    virtual void loadLast();
+    // The search of locate() and locateExact().
+    virtual bool find(const QString& field, const QString& text, bool prefix);
+    // Whether a held row matches a search.
+    static bool matches(const RowStore& rows, int row, int column, const QString& text,
+                        bool prefix);
+
+    // Replaces the rows (after an open or a refresh); the current row is `current`, clamped.
+    void setResult(RowStore&& rows, int current = 0);
     void clearResult();
-    // Adds rows read later (a table's next page).
+    // Adds rows after the last row held (a table's next page).
     void appendRows(RowStore&& rows);
+    // Adds rows before the first row held; the current row stays on its row.
+    void prependRows(RowStore&& rows);
+    // Lets go of held rows. When the current row is among them, the row that takes its place
+    // becomes current (or the row before, at the end).
+    void removeRows(int first, int count);
+    // Replaces the cells of one row held by a row of the same columns.
+    void replaceRow(int row, RowStore&& one);
+    // Moves the current row without settling an edit.
+    void moveCurrent(int row);
 
 private:
-    bool find(const QString& field, const QString& text, bool prefix);
-
     QString m_name;
     RowStore m_store;
     bool m_active = false;

@@ -1,5 +1,7 @@
 #include "Params.h"
 
+#include "conv/Conventions.h"
+
 namespace sql {
 
 Param& ParamList::slot(const QString& name) {
@@ -37,6 +39,32 @@ void ParamList::setDate(const QString& name, const QDate& value) {
 
 void ParamList::setNull(const QString& name) {
     slot(name).type = Param::Type::Null;
+}
+
+void ParamList::setAs(const QString& name, Kind kind, const QString& text) {
+    if (kind == Kind::Text) {
+        setText(name, text);
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        setNull(name);
+        return;
+    }
+    switch (kind) {
+    case Kind::Integer:
+        setInteger(name, conv::textToInteger(text));
+        break;
+    case Kind::Float:
+    case Kind::Decimal:
+        setFloat(name, conv::textToFloat(text));
+        break;
+    case Kind::Date:
+    case Kind::DateTime:
+        setDate(name, conv::textToDate(text));
+        break;
+    case Kind::Text:
+        break;
+    }
 }
 
 Param ParamList::get(const QString& name) const {

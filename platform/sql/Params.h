@@ -1,6 +1,8 @@
 // Named statement parameters (:p0 ... :p11) with their types, and the parser that finds them.
 #pragma once
 
+#include "RowStore.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,10 @@ public:
     void setFloat(const QString& name, double value);
     void setDate(const QString& name, const QDate& value);
     void setNull(const QString& name);
+    // Binds a typed text by the kind of its column: a text as it stands; a number or a date
+    // converted (decimal comma, full-stop dates), and NULL when nothing but blanks was typed.
+    // Throws conv::ConversionError when the text is not of that kind.
+    void setAs(const QString& name, Kind kind, const QString& text);
     // The parameter of that name; an unset one is NULL.
     Param get(const QString& name) const;
 

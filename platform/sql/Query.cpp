@@ -2,8 +2,6 @@
 
 #include "Connection.h"
 
-#include "conv/Conventions.h"
-
 namespace sql {
 
 Query::Query(Connection& connection, const QString& name, QObject* parent)
@@ -25,29 +23,7 @@ void Query::setSql(std::initializer_list<QString> lines) {
 }
 
 void Query::setParamAs(const QString& name, Kind kind, const QString& text) {
-    if (kind == Kind::Text) {
-        setParamText(name, text);
-        return;
-    }
-    if (text.trimmed().isEmpty()) {
-        setParamNull(name);
-        return;
-    }
-    switch (kind) {
-    case Kind::Integer:
-        setParamInteger(name, conv::textToInteger(text));
-        break;
-    case Kind::Float:
-    case Kind::Decimal:
-        setParamFloat(name, conv::textToFloat(text));
-        break;
-    case Kind::Date:
-    case Kind::DateTime:
-        setParamDate(name, conv::textToDate(text));
-        break;
-    case Kind::Text:
-        break;
-    }
+    m_params.setAs(name, kind, text);
 }
 
 void Query::open() {

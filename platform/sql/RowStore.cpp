@@ -69,6 +69,54 @@ void RowStore::append(RowStore&& other) {
     other.clear();
 }
 
+void RowStore::appendRange(const RowStore& from, int first, int count) {
+    if (count <= 0)
+        return;
+    if (m_columns.empty())
+        m_columns = from.m_columns;
+    const size_t width = from.m_columns.size();
+    const size_t cellBegin = static_cast<size_t>(first) * width;
+    const size_t cellEnd = static_cast<size_t>(first + count) * width;
+    const quint32 byteBegin = cellBegin == 0 ? 0 : from.m_ends[cellBegin - 1];
+    const quint32 byteEnd = cellEnd == 0 ? 0 : from.m_ends[cellEnd - 1];
+    const quint32 base = static_cast<quint32>(m_bytes.size());
+    m_bytes.insert(m_bytes.end(), from.m_bytes.begin() + byteBegin, from.m_bytes.begin() + byteEnd);
+    for (size_t i = cellBegin; i < cellEnd; ++i)
+        m_ends.push_back(base + from.m_ends[i] - byteBegin);
+    m_null.insert(m_null.end(), from.m_null.begin() + static_cast<std::ptrdiff_t>(cellBegin),
+                  from.m_null.begin() + static_cast<std::ptrdiff_t>(cellEnd));
+}
+
+void RowStore::appendNullRow() {
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        addNull();
+}
+
+void RowStore::insertRows(int at, const RowStore& rows) {
+    RowStore out;
+    out.m_columns = m_columns;
+    out.appendRange(*this, 0, at);
+    out.appendRange(rows, 0, rows.rowCount());
+    out.appendRange(*this, at, rowCount() - at);
+    *this = std::move(out);
+}
+
+void RowStore::removeRows(int first, int count) {
+    RowStore out;
+    out.m_columns = m_columns;
+    out.appendRange(*this, 0, first);
+    out.appendRange(*this, first + count, rowCount() - first - count);
+    *this = std::move(out);
+}
+
+void RowStore::reverse() {
+    RowStore out;
+    out.m_columns = m_columns;
+    for (int row = rowCount() - 1; row >= 0; --row)
+        out.appendRange(*this, row, 1);
+    *this = std::move(out);
+}
+
 bool RowStore::isNull(int row, int col) const {
     return m_null[index(row, col)];
 }

@@ -28,6 +28,15 @@ public:
     void addNull();
     // Moves the rows of another store with the same columns behind these.
     void append(RowStore&& other);
+    // Rows [first, first + count) of another store with the same columns, copied behind these.
+    void appendRange(const RowStore& from, int first, int count);
+    // A row of NULLs behind these.
+    void appendNullRow();
+    // Puts the rows of another store with the same columns before row `at`.
+    void insertRows(int at, const RowStore& rows);
+    void removeRows(int first, int count);
+    // The rows in the opposite order (a page read backwards).
+    void reverse();
 
     bool isNull(int row, int col) const;
     std::string_view raw(int row, int col) const;

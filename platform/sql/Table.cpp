@@ -3,62 +3,517 @@
 #include "Connection.h"
 #include "Params.h"
 
+#include "conv/Conventions.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <mysqld_error.h>
+
 namespace sql {
+namespace {
+
+// Table and column names go into statements as quoted identifiers; they come from the
+// program's own constants or from the server's description of a result, never from input.
+QString quoted(const QString& name) {
+    QString inner = name;
+    inner.replace(QLatin1Char('`'), QLatin1String("``"));
+    return QLatin1Char('`') + inner + QLatin1Char('`');
+}
+
+// What a text typed into a field reads as, by the kind of its column; the text itself when it
+// does not convert (it is refused when the row is posted).
+QVariant typedValue(Kind kind, const QString& text) {
+    if (kind == Kind::Text)
+        return text;
+    if (text.trimmed().isEmpty())
+        return {};
+    try {
+        switch (kind) {
+        case Kind::Integer:
+            return static_cast<qlonglong>(conv::textToInteger(text));
+        case Kind::Float:
+        case Kind::Decimal:
+            return conv::textToFloat(text);
+        case Kind::Date:
+        case Kind::DateTime:
+            return conv::textToDate(text);
+        case Kind::Text:
+            break;
+        }
+    } catch (const conv::ConversionError&) {
+    }
+    return text;
+}
+
+// Why the server refused a row, in the operator's words where the reason is a common one.
+QString serverReason(const Error& e) {
+    static const QRegularExpression quotedName(QStringLiteral("'([^']*)'"));
+    const QString column = quotedName.match(e.message()).captured(1);
+    switch (e.code()) {
+    case ER_DATA_TOO_LONG:
+        return QStringLiteral("A(z) „%1” mező értéke túl hosszú.").arg(column);
+    case ER_WARN_DATA_OUT_OF_RANGE:
+        return QStringLiteral("A(z) „%1” mező értéke kívül esik a megengedett tartományon.")
+            .arg(column);
+    case ER_BAD_NULL_ERROR:
+        return QStringLiteral("A(z) „%1” mező nem lehet üres.").arg(column);
+    default:
+        return e.message();
+    }
+}
+
+} // namespace
 
 Table::Table(Connection& connection, const QString& name, const QString& table, const QString& key,
              QObject* parent)
     : Dataset(name, parent), m_connection(connection), m_table(table), m_key(key) {}
 
-RowStore Table::readPage(bool first) {
-    // Table and key names are the program's own constants, never outside input.
-    ParamList params;
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(m_table);
-    if (!first) {
-        const int keyColumn = fieldIndex(m_key);
-        params.setInteger(QStringLiteral("after"), value(loadedRows() - 1, keyColumn).toLongLong());
-        sql += QStringLiteral(" WHERE %1 > :after").arg(m_key);
+RowStore Table::read(From from, qint64 key, int limit) {
+    const QString k = quoted(m_key);
+    QString where;
+    QString order = QStringLiteral(" ORDER BY ") + k;
+    switch (from) {
+    case From::First:
+        break;
+    case From::Last:
+        order += QLatin1String(" DESC");
+        break;
+    case From::After:
+        where = QStringLiteral(" WHERE %1 > :key").arg(k);
+        break;
+    case From::Before:
+        where = QStringLiteral(" WHERE %1 < :key").arg(k);
+        order += QLatin1String(" DESC");
+        break;
+    case From::AtLeast:
+        where = QStringLiteral(" WHERE %1 >= :key").arg(k);
+        break;
     }
-    sql += QStringLiteral(" ORDER BY %1 LIMIT %2").arg(m_key).arg(kPageSize);
+    ParamList params;
+    if (!where.isEmpty())
+        params.setInteger(QStringLiteral("key"), key);
     RowStore rows;
-    m_connection.run(sql, params, &rows);
-    m_exhausted = rows.rowCount() < kPageSize;
+    m_connection.run(QStringLiteral("SELECT * FROM %1%2%3 LIMIT %4")
+                         .arg(quoted(m_table), where, order)
+                         .arg(limit),
+                     params, &rows);
+    if (from == From::Last || from == From::Before)
+        rows.reverse();
     return rows;
+}
+
+RowStore Table::readRow(qint64 key) {
+    ParamList params;
+    params.setInteger(QStringLiteral("key"), key);
+    RowStore rows;
+    m_connection.run(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = :key").arg(quoted(m_table), quoted(m_key)),
+        params, &rows);
+    return rows;
+}
+
+int Table::keyColumn() const {
+    return fieldIndex(m_key);
+}
+
+std::optional<qint64> Table::keyAt(const RowStore& rows, int row) const {
+    const int column = keyColumn();
+    if (column < 0 || row < 0 || row >= rows.rowCount() || rows.isNull(row, column))
+        return std::nullopt;
+    return rows.value(row, column).toLongLong();
+}
+
+std::optional<qint64> Table::firstKey() const {
+    for (int row = 0; row < loadedRows(); ++row)
+        if (const auto key = keyAt(store(), row))
+            return key;
+    return std::nullopt;
+}
+
+std::optional<qint64> Table::lastKey() const {
+    for (int row = loadedRows() - 1; row >= 0; --row)
+        if (const auto key = keyAt(store(), row))
+            return key;
+    return std::nullopt;
 }
 
 void Table::open() {
     if (active())
         return;
-    setResult(readPage(true));
+    RowStore rows = read(From::First);
+    m_atStart = true;
+    m_atEnd = rows.rowCount() < kPageSize;
+    m_edits.clear();
+    m_state = State::Browse;
+    setResult(std::move(rows));
+    emit stateChanged();
 }
 
 void Table::close() {
-    m_exhausted = true;
+    emit discardEdits();
+    m_edits.clear();
+    m_state = State::Browse;
+    m_atStart = m_atEnd = true;
     clearResult();
+    emit stateChanged();
 }
 
 void Table::refresh() {
-    close();
-    open();
+    if (!active()) {
+        open();
+        return;
+    }
+    checkBrowseMode();
+    const std::optional<qint64> current = keyAt(store(), currentRow());
+    const std::optional<qint64> first = firstKey();
+    const int limit = std::max(loadedRows(), kPageSize);
+    RowStore rows =
+        m_atStart || !first ? read(From::First, 0, limit) : read(From::AtLeast, *first, limit);
+    if (!first)
+        m_atStart = true;
+    m_atEnd = rows.rowCount() < limit;
+    int row = currentRow();
+    for (int r = 0; current && r < rows.rowCount(); ++r)
+        if (keyAt(rows, r) == current)
+            row = r;
+    setResult(std::move(rows), row);
+    emit stateChanged();
+}
+
+void Table::setReadOnly(bool readOnly) {
+    if (readOnly && editing())
+        cancel();
+    m_readOnly = readOnly;
+    emit stateChanged();
 }
 
 void Table::fetchMore() {
     if (!canFetchMore())
         return;
-    if (loadedRows() == 0) {
-        m_exhausted = true;
+    const std::optional<qint64> last = lastKey();
+    RowStore rows = last ? read(From::After, *last) : read(From::First);
+    m_atEnd = rows.rowCount() < kPageSize;
+    if (!last)
+        m_atStart = true;
+    if (isEmpty())
+        setResult(std::move(rows));
+    else
+        appendRows(std::move(rows));
+    trimFront();
+}
+
+void Table::fetchPrior() {
+    if (!canFetchPrior())
+        return;
+    const std::optional<qint64> first = firstKey();
+    if (!first) {
+        m_atStart = true;
         return;
     }
-    appendRows(readPage(false));
+    RowStore rows = read(From::Before, *first);
+    m_atStart = rows.rowCount() < kPageSize;
+    prependRows(std::move(rows));
+    trimBack();
+}
+
+// Rows far behind the reader go, so a long scroll holds a few pages only. The row being edited
+// stays held until it is settled.
+void Table::trimFront() {
+    const int limit = kWindowPages * kPageSize;
+    if (editing() || loadedRows() <= limit)
+        return;
+    m_atStart = false;
+    removeRows(0, loadedRows() - limit);
+}
+
+void Table::trimBack() {
+    const int limit = kWindowPages * kPageSize;
+    if (editing() || loadedRows() <= limit)
+        return;
+    m_atEnd = false;
+    removeRows(limit, loadedRows() - limit);
+}
+
+void Table::loadFirst() {
+    RowStore rows = read(From::First);
+    m_atStart = true;
+    m_atEnd = rows.rowCount() < kPageSize;
+    setResult(std::move(rows), 0);
+}
+
+void Table::loadLast() {
+    RowStore rows = read(From::Last);
+    m_atEnd = true;
+    m_atStart = rows.rowCount() < kPageSize;
+    const int last = rows.rowCount() - 1;
+    setResult(std::move(rows), last);
 }
 
 int Table::recordCount() {
     if (!active())
         return 0;
-    if (!canFetchMore())
+    if (m_atStart && m_atEnd)
         return loadedRows();
     RowStore rows;
-    m_connection.run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_table), ParamList{}, &rows);
+    m_connection.run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(m_table)), ParamList{},
+                     &rows);
     return rows.rowCount() > 0 ? rows.value(0, 0).toInt() : 0;
+}
+
+bool Table::find(const QString& field, const QString& text, bool prefix) {
+    const int column = fieldIndex(field);
+    if (column < 0)
+        fieldByName(field); // throws: no such field
+    checkBrowseMode();
+    std::optional<qint64> after;
+    if (m_atStart) {
+        for (int row = 0; row < loadedRows(); ++row) {
+            if (matches(store(), row, column, text, prefix)) {
+                setCurrentRow(row);
+                return true;
+            }
+        }
+        if (m_atEnd)
+            return false;
+        after = lastKey();
+    }
+    // The rest page by page, none of them kept until the row is found.
+    for (;;) {
+        RowStore page = after ? read(From::After, *after) : read(From::First);
+        for (int row = 0; row < page.rowCount(); ++row) {
+            if (matches(page, row, column, text, prefix)) {
+                m_atStart = !after;
+                m_atEnd = page.rowCount() < kPageSize;
+                setResult(std::move(page), row);
+                return true;
+            }
+        }
+        if (page.rowCount() < kPageSize)
+            return false;
+        after = keyAt(page, page.rowCount() - 1);
+    }
+}
+
+QString Table::text(int row, int column) const {
+    if (editing() && row == currentRow())
+        if (const auto it = m_edits.find(column); it != m_edits.end())
+            return it->second;
+    return Dataset::text(row, column);
+}
+
+QVariant Table::value(int row, int column) const {
+    if (editing() && row == currentRow())
+        if (const auto it = m_edits.find(column); it != m_edits.end())
+            return typedValue(columns()[static_cast<size_t>(column)].kind, it->second);
+    return Dataset::value(row, column);
+}
+
+bool Table::isNull(int row, int column) const {
+    if (editing() && row == currentRow())
+        if (const auto it = m_edits.find(column); it != m_edits.end())
+            return columns()[static_cast<size_t>(column)].kind != Kind::Text &&
+                   it->second.trimmed().isEmpty();
+    return Dataset::isNull(row, column);
+}
+
+void Table::requireModify() const {
+    if (!active())
+        throw Error(0, QStringLiteral("A(z) %1 tábla nincs megnyitva.").arg(m_table));
+    if (m_readOnly)
+        throw Error(0, QStringLiteral("A(z) %1 tábla csak olvasható.").arg(m_table));
+}
+
+void Table::setState(State state) {
+    m_state = state;
+    emit stateChanged();
+}
+
+void Table::refuse(const QString& reason) const {
+    throw PostError(
+        PostError::kCode,
+        QStringLiteral("Hiba: a sor nem tárolható a(z) %1 táblában.\n%2").arg(m_table, reason));
+}
+
+void Table::edit() {
+    requireModify();
+    if (editing())
+        return;
+    if (isEmpty()) {
+        insert();
+        return;
+    }
+    m_edits.clear();
+    setState(State::Edit);
+}
+
+void Table::insert() {
+    requireModify();
+    checkBrowseMode();
+    m_keyBeforeInsert = keyAt(store(), currentRow());
+    if (!m_atEnd)
+        loadLast();
+    RowStore blank;
+    blank.setColumns(columns());
+    blank.appendNullRow();
+    m_edits.clear();
+    m_state = State::Insert;
+    appendRows(std::move(blank));
+    moveCurrent(loadedRows() - 1);
+    emit stateChanged();
+}
+
+void Table::setFieldText(const QString& field, const QString& text) {
+    const int column = fieldIndex(field);
+    if (column < 0)
+        fieldByName(field); // throws: no such field
+    setFieldText(column, text);
+}
+
+void Table::setFieldText(int column, const QString& text) {
+    if (column < 0 || column >= fieldCount())
+        throw Error(0, QStringLiteral("%1: nincs %2. mező.").arg(name()).arg(column));
+    if (column == keyColumn())
+        refuse(QStringLiteral("A(z) „%1” mező értékét az adatbázis adja, nem írható át.")
+                   .arg(columns()[static_cast<size_t>(column)].name));
+    if (!editing())
+        edit();
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const bool unchanged =
+        m_state == State::Edit ? text == Dataset::text(row, column) : text.isEmpty();
+    if (unchanged)
+        m_edits.erase(column);
+    else
+        m_edits[column] = text;
+    emit rowChanged(row);
+}
+
+void Table::post() {
+    if (!editing())
+        return;
+    emit collectEdits();
+    const int row = currentRow();
+    if (m_state == State::Edit && m_edits.empty()) {
+        setState(State::Browse);
+        return;
+    }
+    ParamList params;
+    QStringList names;
+    QStringList values;
+    for (const auto& [column, text] : m_edits) {
+        const Column& c = columns()[static_cast<size_t>(column)];
+        const QString param = QStringLiteral("p%1").arg(names.size());
+        try {
+            params.setAs(param, c.kind, text);
+        } catch (const conv::ConversionError& e) {
+            refuse(QStringLiteral("A(z) „%1” mező értéke hibás: %2").arg(c.name, e.text()));
+        }
+        names << quoted(c.name);
+        values << QLatin1Char(':') + param;
+    }
+    qint64 key = 0;
+    try {
+        if (m_state == State::Edit) {
+            const std::optional<qint64> current = keyAt(store(), row);
+            if (!current)
+                refuse(QStringLiteral("A sornak nincs azonosítója."));
+            QStringList assignments;
+            for (int i = 0; i < names.size(); ++i)
+                assignments << names.at(i) + QStringLiteral(" = ") + values.at(i);
+            params.setInteger(QStringLiteral("key"), *current);
+            m_connection.run(
+                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
+                    .arg(quoted(m_table), assignments.join(QStringLiteral(", ")), quoted(m_key)),
+                params, nullptr);
+            key = *current;
+        } else {
+            m_connection.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                 .arg(quoted(m_table), names.join(QStringLiteral(", ")),
+                                      values.join(QStringLiteral(", "))),
+                             params, nullptr);
+            key = static_cast<qint64>(m_connection.lastInsertId());
+        }
+    } catch (const PostError&) {
+        throw;
+    } catch (const Error& e) {
+        refuse(serverReason(e));
+    }
+    // The row as stored: rounded numbers, defaults, the identifier of a new row.
+    RowStore stored = readRow(key);
+    m_edits.clear();
+    m_state = State::Browse;
+    if (stored.rowCount() == 1)
+        replaceRow(row, std::move(stored));
+    else
+        removeRows(row, 1);
+    emit stateChanged();
+}
+
+void Table::cancel() {
+    emit discardEdits();
+    if (!editing())
+        return;
+    const bool inserted = m_state == State::Insert;
+    m_edits.clear();
+    m_state = State::Browse;
+    if (inserted) {
+        removeRows(currentRow(), 1);
+        for (int row = 0; m_keyBeforeInsert && row < loadedRows(); ++row)
+            if (keyAt(store(), row) == m_keyBeforeInsert)
+                moveCurrent(row);
+    } else {
+        emit rowChanged(currentRow());
+    }
+    emit stateChanged();
+}
+
+void Table::remove() {
+    requireModify();
+    emit discardEdits();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (m_state == State::Edit) {
+        m_edits.clear();
+        m_state = State::Browse;
+        emit rowChanged(currentRow());
+    }
+    const int row = currentRow();
+    if (row >= 0) {
+        if (const std::optional<qint64> key = keyAt(store(), row)) {
+            ParamList params;
+            params.setInteger(QStringLiteral("key"), *key);
+            try {
+                m_connection.run(QStringLiteral("DELETE FROM %1 WHERE %2 = :key")
+                                     .arg(quoted(m_table), quoted(m_key)),
+                                 params, nullptr);
+            } catch (const Error& e) {
+                throw PostError(PostError::kCode,
+                                QStringLiteral("Hiba: a sor nem törölhető a(z) %1 táblából.\n%2")
+                                    .arg(m_table, e.message()));
+            }
+        }
+        removeRows(row, 1);
+        if (isEmpty() && !m_atEnd) {
+            fetchMore();
+        } else if (isEmpty() && !m_atStart) {
+            fetchPrior();
+            moveCurrent(loadedRows() - 1);
+        }
+    }
+    emit stateChanged();
+}
+
+void Table::checkBrowseMode() {
+    if (!editing())
+        return;
+    emit collectEdits();
+    if (modified())
+        post();
+    else
+        cancel();
 }
 
 } // namespace sql

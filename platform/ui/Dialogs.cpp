@@ -85,6 +85,10 @@ MessageService& messages() {
     return *current();
 }
 
+std::unique_ptr<MessageService> standardMessages() {
+    return std::make_unique<BoxService>();
+}
+
 void setMessageService(std::unique_ptr<MessageService> service) {
     current() = service ? std::move(service) : std::make_unique<BoxService>();
 }

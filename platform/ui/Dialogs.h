@@ -28,6 +28,8 @@ public:
 
 // The service in force; the real message boxes unless a test installed its own.
 MessageService& messages();
+// A service of the real message boxes (a test may pass boxes on to them).
+std::unique_ptr<MessageService> standardMessages();
 // Installs a replacement (tests); nullptr restores the real boxes.
 void setMessageService(std::unique_ptr<MessageService> service);
 

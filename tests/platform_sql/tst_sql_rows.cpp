@@ -334,7 +334,8 @@ void SqlRowsTest::tableReadsAPageAtATime() {
         ++rows;
     }
     QCOMPARE(rows, count);
-    QCOMPARE(table.loadedRows(), count);
+    // A long table is held a few pages at a time.
+    QCOMPARE(table.loadedRows(), std::min(count, sql::Table::kWindowPages * sql::Table::kPageSize));
     QCOMPARE(table.recordCount(), count);
     QVERIFY(!table.canFetchMore());
 }
@@ -351,9 +352,10 @@ void SqlRowsTest::tableLocateReadsOnUntilFound() {
     QVERIFY(table.loadedRows() < table.recordCount());
     QVERIFY(!table.locate(QStringLiteral("tHRSZ"), QStringLiteral("450/")));
     QCOMPARE(table.fieldByName(QStringLiteral("tKod")).asInteger(), 451);
+    // The last row is read with its page only.
     table.last();
     QCOMPARE(table.fieldByName(QStringLiteral("tKod")).asInteger(), 1000);
-    QCOMPARE(table.loadedRows(), 667);
+    QCOMPARE(table.loadedRows(), sql::Table::kPageSize);
 }
 
 void SqlRowsTest::tableGridFetchesWhatItShows() {

@@ -1,6 +1,8 @@
 #include "WindowTest.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
@@ -9,12 +11,16 @@
 
 namespace windowtest {
 
-void ScriptedMessages::information(QWidget*, const QString& text) {
+void ScriptedMessages::information(QWidget* parent, const QString& text) {
     shown.push_back({Message::Kind::Information, text});
+    if (realBoxes)
+        realBoxes->information(parent, text);
 }
 
-ui::Confirm ScriptedMessages::confirm(QWidget*, const QString& text) {
+ui::Confirm ScriptedMessages::confirm(QWidget* parent, const QString& text) {
     shown.push_back({Message::Kind::Confirm, text});
+    if (realBoxes)
+        return realBoxes->confirm(parent, text);
     if (confirmAnswers.empty())
         return ui::Confirm::Yes;
     const ui::Confirm answer = confirmAnswers.front();
@@ -22,8 +28,10 @@ ui::Confirm ScriptedMessages::confirm(QWidget*, const QString& text) {
     return answer;
 }
 
-bool ScriptedMessages::question(QWidget*, const QString& text) {
+bool ScriptedMessages::question(QWidget* parent, const QString& text) {
     shown.push_back({Message::Kind::Question, text});
+    if (realBoxes)
+        return realBoxes->question(parent, text);
     if (questionAnswers.empty())
         return true;
     const bool answer = questionAnswers.front();
@@ -31,8 +39,10 @@ bool ScriptedMessages::question(QWidget*, const QString& text) {
     return answer;
 }
 
-void ScriptedMessages::error(QWidget*, const QString& text) {
+void ScriptedMessages::error(QWidget* parent, const QString& text) {
     shown.push_back({Message::Kind::Error, text});
+    if (realBoxes)
+        realBoxes->error(parent, text);
 }
 
 QStringList ScriptedMessages::texts() const {
@@ -105,6 +115,11 @@ void clickColumnTitle(QTableView& grid, const QString& title) {
     QVERIFY2(to - from > 4, qPrintable(QStringLiteral("column out of sight: ") + title));
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint((from + to) / 2, header->viewport()->height() / 2));
+}
+
+void typeKeys(QWidget* control, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 } // namespace windowtest

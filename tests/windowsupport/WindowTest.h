@@ -7,6 +7,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QTableView;
@@ -19,7 +20,8 @@ struct Message {
     QString text;
 };
 
-// Records every box; a confirmation is answered from a queue ("Yes" when it is empty).
+// Records every box; a confirmation is answered from a queue ("Yes" when it is empty), or, with
+// realBoxes set, by whoever answers the real box.
 class ScriptedMessages : public ui::MessageService {
 public:
     void information(QWidget*, const QString& text) override;
@@ -30,6 +32,7 @@ public:
     std::vector<Message> shown;
     std::deque<ui::Confirm> confirmAnswers;
     std::deque<bool> questionAnswers;
+    std::unique_ptr<ui::MessageService> realBoxes;
 
     QStringList texts() const;
     void clear() { shown.clear(); }
@@ -61,5 +64,7 @@ void click(QDialog& window, const char* button);
 // Clicks the title of the grid's column headed `title` with the mouse, as the operator does,
 // scrolling the grid sideways first when the column is out of sight.
 void clickColumnTitle(QTableView& grid, const QString& title);
+// Types text key by key into a control, as the operator does (any letter, Hungarian ones too).
+void typeKeys(QWidget* control, const QString& text);
 
 } // namespace windowtest
