@@ -126,15 +126,19 @@ void TForm25::Button2Click() {
     ui::messages().information(this, QStringLiteral("Elöirás bevitel vége."));
 }
 
+void TForm25::revoke(const QString& year) {
+    sql::Query& q = *Data->ZQ61;
+    q.close();
+    q.setSql({QStringLiteral("DELETE FROM dij"), QStringLiteral("WHERE dEv = :p1")});
+    q.setParamText(QStringLiteral("p1"), year);
+    q.execSql();
+}
+
 // Deletes every row of the year at once: no question before, no message after.
 void TForm25::Button5Click() {
     const std::optional<QString> year = checkedYear();
     if (!year)
         return;
-    sql::Query& q = *Data->ZQ61;
-    q.close();
-    q.setSql({QStringLiteral("DELETE FROM dij"), QStringLiteral("WHERE dEv = :p1")});
-    q.setParamText(QStringLiteral("p1"), *year);
-    q.execSql();
+    revoke(*year);
     openPrescriptionList();
 }

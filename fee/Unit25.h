@@ -15,21 +15,24 @@ public:
     explicit TForm25(QWidget* parent = nullptr);
     ~TForm25() override;
 
+    enum class Made { Written, YearTaken };
+    // The year's rows, one per share, written in one transaction; a year that has rows already
+    // is left alone.
+    static Made prescribe(const QString& year);
+    // Deletes every row of the year.
+    static void revoke(const QString& year);
+
 protected:
     // Opens both lists when the window is opened.
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class Made { Written, YearTaken };
-
     void openShareList();
     void openPrescriptionList();
     void Button2Click();
     void Button5Click();
     // The year of Edit1, or nothing after the refusal "Hibás év!".
     std::optional<QString> checkedYear();
-    // Writes the year's rows in one transaction; a year that has rows already is left alone.
-    static Made prescribe(const QString& year);
 
     std::unique_ptr<Ui::TForm25> ui;
 };
