@@ -1,5 +1,6 @@
 #include "Unit24.h"
 
+#include "EnterKey.h"
 #include "FeeInput.h"
 #include "Windows.h"
 #include "ui_Unit24.h"
@@ -27,6 +28,7 @@ TForm24::TForm24(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
     connect(ui->Button5, &QPushButton::clicked, this,
             [this] { ui::guarded(this, [this] { Button5Click(); }); });
     connect(ui->Button7, &QPushButton::clicked, this, &QDialog::reject);
+    app::EnterKeyHandler::install(this);
 }
 
 TForm24::~TForm24() = default;
@@ -57,6 +59,9 @@ void TForm24::FormShow() {
         grid->setCell(kBranchColumn, row, m_branches[static_cast<size_t>(row - 1)].name);
         grid->setCell(kRateColumn, row, QStringLiteral("0"), true);
     }
+    // Typing goes straight into the first rate.
+    if (!m_branches.empty())
+        grid->setCurrentIndex(grid->cellIndex(kRateColumn, 1));
 }
 
 std::optional<std::vector<QString>> TForm24::checkedRates() {

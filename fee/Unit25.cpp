@@ -1,6 +1,7 @@
 #include "Unit25.h"
 
 #include "DbWidgets.h"
+#include "EnterKey.h"
 #include "FeeInput.h"
 #include "Windows.h"
 #include "ui_Unit25.h"
@@ -38,6 +39,7 @@ TForm25::TForm25(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
     connect(ui->Button5, &QPushButton::clicked, this,
             [this] { ui::guarded(this, [this] { Button5Click(); }); });
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::reject);
+    app::EnterKeyHandler::install(this);
 }
 
 TForm25::~TForm25() = default;

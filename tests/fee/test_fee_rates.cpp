@@ -265,6 +265,30 @@ private slots:
         QCOMPARE(shareFee(1), QStringLiteral("0.0000"));
     }
 
+    // The window opens on the first rate: typing goes into it. Enter closes the cell and moves on
+    // to "Számítás"; Enter there presses it.
+    void typingAndEnterFromTheFirstRate() {
+        lotsAndShares();
+        TForm24 w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        fee::StringGrid* grid = gridOf(w);
+        QCOMPARE(w.focusWidget(), grid);
+        QCOMPARE(grid->currentIndex(), grid->cellIndex(2, 1));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid->cell(2, 1), QStringLiteral("75"));
+        QCOMPARE(w.focusWidget(), w.findChild<QPushButton*>("Button5"));
+        QVERIFY(fx->messages->shown.empty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(fx->messages->texts(), QStringList{"Számítás vége."});
+        QCOMPARE(shareFee(3), QStringLiteral("99.0000")); // the row without a branch
+        QCOMPARE(shareFee(1), QStringLiteral("0.0000"));
+    }
+
     // With no lots the grid holds the title row alone; the press changes nothing.
     void noLots() {
         adminExec("INSERT INTO hanyad (hKod,hHRSZkod,hNEVkod,hHa,hDij) VALUES (1,1,1,1,50)");

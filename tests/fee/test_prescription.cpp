@@ -153,6 +153,22 @@ private slots:
         QCOMPARE(w.findChild<QLabel*>("Label1")->text(), QStringLiteral("Melyik év ?"));
     }
 
+    // No button is pressed by an Enter meant for the year: it moves the focus on.
+    void enterInTheYearWritesNothing() {
+        threeSharesAndAnEarlierYear();
+        const QList<QStringList> before = tableRows("dij");
+        TForm25 w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto* year = w.findChild<QLineEdit*>("Edit1");
+        year->setFocus();
+        QTest::keyClick(year, Qt::Key_Return);
+        QVERIFY(fx->messages->shown.empty());
+        QCOMPARE(tableRows("dij"), before);
+        QVERIFY(w.focusWidget() != year);
+    }
+
     void revokingAYearWithoutRowsChangesNothing() {
         threeSharesAndAnEarlierYear();
         const QList<QStringList> before = tableRows("dij");
