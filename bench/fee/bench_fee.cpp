@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -44,11 +46,61 @@ double peakMb() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in kilobytes
 }
 
-double elapsedMs(const std::function<void()>& action) {
+// One timed run: wall-clock time, and the CPU time the measured process (the program itself, or
+// the mariadb client) and the server spent on it. On a busy machine the CPU times tell what the
+// run costs when it has the machine to itself.
+struct Sample {
+    double ms = -1;
+    double ownCpuMs = 0;
+    double serverCpuMs = -1; // -1 when the server's process cannot be read
+};
+using Samples = std::vector<Sample>;
+
+double cpuMs(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+QString serverStat; // /proc/<pid>/stat of the server, when it runs on this machine
+
+double serverCpuMs() {
+    QFile file(serverStat);
+    if (serverStat.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return -1;
+    // The fields after the command name (in parentheses): utime and stime are the 12th and 13th.
+    const QByteArray text = file.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// `action` returns false when it failed; `who` is RUSAGE_SELF, or RUSAGE_CHILDREN for a process
+// the action starts and waits for.
+Sample measureRun(const std::function<bool()>& action, int who) {
+    const double own = cpuMs(who);
+    const double server = serverCpuMs();
     QElapsedTimer timer;
     timer.start();
-    action();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    Sample sample;
+    if (!action())
+        return sample;
+    sample.ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    sample.ownCpuMs = cpuMs(who) - own;
+    sample.serverCpuMs = server < 0 ? -1 : serverCpuMs() - server;
+    return sample;
+}
+
+Sample measure(const std::function<void()>& action) {
+    return measureRun(
+        [&] {
+            action();
+            return true;
+        },
+        RUSAGE_SELF);
 }
 
 double median(std::vector<double> values) {
@@ -56,16 +108,36 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void printTimes(const char* what, const std::vector<double>& ms) {
-    std::vector<double> sorted = ms;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("  %-46s median %7.1f ms (min %.1f, max %.1f)\n", what, median(ms), sorted.front(),
-                sorted.back());
+double median(const Samples& samples, double Sample::*field = &Sample::ms) {
+    std::vector<double> values;
+    for (const Sample& s : samples)
+        values.push_back(s.*field);
+    return median(values);
+}
+
+// A label padded to a width in characters (printf would count the bytes of an accented letter).
+QByteArray label(const char* text, int width) {
+    return QString::fromUtf8(text).leftJustified(width).toUtf8();
+}
+
+void printTimes(const char* what, const Samples& samples) {
+    std::vector<double> ms;
+    for (const Sample& s : samples)
+        ms.push_back(s.ms);
+    std::sort(ms.begin(), ms.end());
+    std::printf("  %s median %7.1f ms (min %7.1f, max %7.1f); CPU own %5.0f ms, server ",
+                label(what, 40).constData(), median(samples), ms.front(), ms.back(),
+                median(samples, &Sample::ownCpuMs));
+    const double server = median(samples, &Sample::serverCpuMs);
+    if (server < 0)
+        std::printf("n/a\n");
+    else
+        std::printf("%5.0f ms\n", server);
 }
 
 void printVerdict(const char* what, double value, double target, const char* unit) {
-    std::printf("  %-46s %7.2f %s (target under %.2f: %s)\n", what, value, unit, target,
-                value < target ? "met" : "MISSED");
+    std::printf("  %s %7.2f %s (target under %.2f: %s)\n", label(what, 46).constData(), value, unit,
+                target, value < target ? "met" : "MISSED");
 }
 
 class PrintedBoxes final : public ui::MessageService {
@@ -89,12 +161,12 @@ public:
 PrintedBoxes* boxes = nullptr;
 
 // Runs SQL text in the mariadb client, connecting like the program (TCP, cp1250), output thrown
-// away; the milliseconds it took (process and connection included), -1 when it failed.
-double clientRun(const QString& sqlText) {
+// away; the time it took (process and connection included), ms -1 when it failed.
+Sample clientRun(const QString& sqlText) {
     const sql::Settings settings = sql::Settings::fromEnvironment();
     QTemporaryFile batch;
     if (!batch.open() || batch.write(sql::cp1250::encode(sqlText)) < 0 || !batch.flush())
-        return -1;
+        return {};
     QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("-N"),
                           QStringLiteral("-B"), QStringLiteral("--default-character-set=cp1250"),
                           QStringLiteral("--user=") + settings.user};
@@ -111,15 +183,16 @@ double clientRun(const QString& sqlText) {
     client.setProcessEnvironment(environment);
     client.setStandardInputFile(batch.fileName());
     client.setStandardOutputFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    client.start(QStringLiteral("mariadb"), arguments);
-    if (!client.waitForFinished(600000) || client.exitStatus() != QProcess::NormalExit ||
-        client.exitCode() != 0) {
-        std::printf("  mariadb client failed: %s\n", client.readAllStandardError().constData());
-        return -1;
-    }
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    return measureRun(
+        [&] {
+            client.start(QStringLiteral("mariadb"), arguments);
+            if (client.waitForFinished(600000) && client.exitStatus() == QProcess::NormalExit &&
+                client.exitCode() == 0)
+                return true;
+            std::printf("  mariadb client failed: %s\n", client.readAllStandardError().constData());
+            return false;
+        },
+        RUSAGE_CHILDREN);
 }
 
 QString scalar(const QString& sqlText) {
@@ -136,18 +209,18 @@ void click(QWidget& window, const char* button) {
 
 bool openingOfThePrescription() {
     std::printf("Opening \"Előírás\" (both lists)\n");
-    std::vector<double> program;
-    std::vector<double> client;
+    Samples program;
+    Samples client;
     double firstPeak = 0;
     for (int run = 0; run < kRuns; ++run) {
-        program.push_back(elapsedMs([] {
+        program.push_back(measure([] {
             TForm25 window;
             window.show();
         }));
         if (run == 0)
             firstPeak = peakMb();
         client.push_back(clientRun(QString::fromUtf8(kShareList) + kPrescriptionList));
-        if (client.back() < 0 || boxes->failed)
+        if (client.back().ms < 0 || boxes->failed)
             return false;
     }
     printTimes("program: create, show, both lists", program);
@@ -164,8 +237,8 @@ bool calculation() {
     window.show();
     auto* grid = window.findChild<fee::StringGrid*>(QStringLiteral("StringGrid1"));
     std::printf("  %d branches\n", grid->rowCount());
-    std::vector<double> program;
-    std::vector<double> client;
+    Samples program;
+    Samples client;
     for (int run = 0; run < kRuns; ++run) {
         QString batch = QStringLiteral("START TRANSACTION;\n");
         for (int row = 1; row <= grid->rowCount(); ++row) {
@@ -177,11 +250,11 @@ bool calculation() {
                          .arg(grid->cell(1, row).replace(QLatin1Char('\''), QStringLiteral("''")));
         }
         batch += QStringLiteral("COMMIT;\n");
-        program.push_back(elapsedMs([&] { click(window, "Button5"); }));
+        program.push_back(measure([&] { click(window, "Button5"); }));
         if (boxes->last != QStringLiteral("Számítás vége.") || boxes->failed)
             return false;
         client.push_back(clientRun(batch));
-        if (client.back() < 0)
+        if (client.back().ms < 0)
             return false;
     }
     printTimes("program: press \"Számítás\"", program);
@@ -210,25 +283,25 @@ bool prescription() {
     TForm25 window;
     window.show();
     window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(kYear);
-    std::vector<double> pressMake, pressRevoke, make_, revoke_, clientMake, clientRevoke,
-        clientMakeLists, clientRevokeList;
+    Samples pressMake, pressRevoke, make_, revoke_, clientMake, clientRevoke, clientMakeLists,
+        clientRevokeList;
     for (int run = 0; run < kRuns; ++run) {
-        pressMake.push_back(elapsedMs([&] { click(window, "Button2"); }));
+        pressMake.push_back(measure([&] { click(window, "Button2"); }));
         if (boxes->last != QStringLiteral("Elöirás bevitel vége.") || boxes->failed)
             return false;
-        pressRevoke.push_back(elapsedMs([&] { click(window, "Button5"); }));
-        make_.push_back(elapsedMs([] {
+        pressRevoke.push_back(measure([&] { click(window, "Button5"); }));
+        make_.push_back(measure([] {
             if (TForm25::prescribe(kYear) != TForm25::Made::Written)
                 std::printf("  the year was taken\n");
         }));
-        revoke_.push_back(elapsedMs([] { TForm25::revoke(kYear); }));
+        revoke_.push_back(measure([] { TForm25::revoke(kYear); }));
         clientMake.push_back(clientRun(make));
         clientRevoke.push_back(clientRun(revoke));
         clientMakeLists.push_back(clientRun(make + shareList + prescriptionList));
         clientRevokeList.push_back(clientRun(revoke + prescriptionList));
-        for (double ms : {clientMake.back(), clientRevoke.back(), clientMakeLists.back(),
-                          clientRevokeList.back()})
-            if (ms < 0)
+        for (const Sample& sample : {clientMake.back(), clientRevoke.back(), clientMakeLists.back(),
+                                     clientRevokeList.back()})
+            if (sample.ms < 0)
                 return false;
         if (boxes->failed)
             return false;
@@ -276,6 +349,10 @@ int main(int argc, char** argv) {
         Data = new TData();
         Data->openTables();
         std::printf("Fee windows (database %s)\n", qPrintable(Data->ZCon1.settings().database));
+        // The server's CPU time, when it runs here and its process can be read.
+        QFile pidFile(scalar(QStringLiteral("SELECT @@pid_file")));
+        if (pidFile.open(QIODevice::ReadOnly))
+            serverStat = QStringLiteral("/proc/%1/stat").arg(pidFile.readAll().trimmed().toInt());
         // Parts by name on the command line ("opening", "calculation", "prescription"); all by
         // default.
         const QStringList wanted = app.arguments().mid(1);
