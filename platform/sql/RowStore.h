@@ -28,8 +28,12 @@ public:
         GrowArray(std::move(other)).swap(*this);
         return *this;
     }
-    GrowArray(const GrowArray&) = delete;
-    GrowArray& operator=(const GrowArray&) = delete;
+    GrowArray(const GrowArray& other) { append(other.m_data, other.m_size); }
+    GrowArray& operator=(const GrowArray& other) {
+        if (this != &other)
+            GrowArray(other).swap(*this);
+        return *this;
+    }
     ~GrowArray() { std::free(m_data); }
 
     size_t size() const { return m_size; }
