@@ -6,6 +6,8 @@
 #include "Unit17.h"
 #include "Unit18.h"
 #include "Unit21.h"
+#include "Unit24.h"
+#include "Unit25.h"
 #include "Unit26.h"
 #include "Unit28.h"
 #include "Unit30.h"
@@ -31,6 +33,8 @@ MenuWindows registerMenuWindows() {
     // One line per menu entry.
     return {
         {QStringLiteral("mnuBerlo"), window<TForm10>()},
+        {QStringLiteral("mnuEvesDij"), window<TForm24>()},
+        {QStringLiteral("mnuEvesEloiras"), window<TForm25>()},
         {QStringLiteral("mnuHelyrajziszam"), window<TForm4>()},
         {QStringLiteral("mnuKifizetes"), window<TForm26>()},
         {QStringLiteral("mnuKifizetesStorno"), window<TForm28>()},

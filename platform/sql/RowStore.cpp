@@ -33,11 +33,13 @@ QTime parseTime(std::string_view s) {
 
 } // namespace
 
+// Gives the memory back, not only the rows: a closed slot of a million rows holds nothing while
+// its next result is read.
 void RowStore::clear() {
     m_columns.clear();
-    m_bytes.clear();
-    m_ends.clear();
-    m_null.clear();
+    m_bytes.release();
+    m_ends.release();
+    std::vector<bool>().swap(m_null);
 }
 
 void RowStore::setColumns(std::vector<Column> columns) {
@@ -50,7 +52,7 @@ int RowStore::rowCount() const {
 }
 
 void RowStore::addCell(const char* data, size_t size) {
-    m_bytes.insert(m_bytes.end(), data, data + size);
+    m_bytes.append(data, size);
     m_ends.push_back(static_cast<quint32>(m_bytes.size()));
     m_null.push_back(false);
 }
@@ -62,9 +64,9 @@ void RowStore::addNull() {
 
 void RowStore::append(RowStore&& other) {
     const quint32 base = static_cast<quint32>(m_bytes.size());
-    m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
-    for (const quint32 end : other.m_ends)
-        m_ends.push_back(base + end);
+    m_bytes.append(other.m_bytes.data(), other.m_bytes.size());
+    for (size_t i = 0; i < other.m_ends.size(); ++i)
+        m_ends.push_back(base + other.m_ends[i]);
     m_null.insert(m_null.end(), other.m_null.begin(), other.m_null.end());
     other.clear();
 }
@@ -80,7 +82,7 @@ void RowStore::appendRange(const RowStore& from, int first, int count) {
     const quint32 byteBegin = cellBegin == 0 ? 0 : from.m_ends[cellBegin - 1];
     const quint32 byteEnd = cellEnd == 0 ? 0 : from.m_ends[cellEnd - 1];
     const quint32 base = static_cast<quint32>(m_bytes.size());
-    m_bytes.insert(m_bytes.end(), from.m_bytes.begin() + byteBegin, from.m_bytes.begin() + byteEnd);
+    m_bytes.append(from.m_bytes.data() + byteBegin, byteEnd - byteBegin);
     for (size_t i = cellBegin; i < cellEnd; ++i)
         m_ends.push_back(base + from.m_ends[i] - byteBegin);
     m_null.insert(m_null.end(), from.m_null.begin() + static_cast<std::ptrdiff_t>(cellBegin),

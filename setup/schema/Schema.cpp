@@ -39,7 +39,8 @@ const IndexDefinition kOwnerList("ix_jNeve_list",
                                   "jUtca", "jAdoazon", "jMegjegyzes", "jBERLOkod"});
 
 // Codes are whole numbers so they sort as numbers; dKod and mMzottKod default below zero
-// because the program marks the rows of a run in progress that way.
+// because the program marks the rows of a run in progress that way. A share's prescriptions are
+// indexed with their year and fee, so the prescription list reads them from the index alone.
 const std::vector<TableDefinition>& definitions() {
     static const std::vector<TableDefinition> tables = {
         {"hrsz",
@@ -71,7 +72,7 @@ const std::vector<TableDefinition>& definitions() {
         {"dij",
          "IDd INT AUTO_INCREMENT PRIMARY KEY, dKod INT NOT NULL DEFAULT -1, dBerlokod INT, "
          "dHkod INT, dEv VARCHAR(10), dFt DECIMAL(16,4)",
-         {"dKod", "dHkod", "dEv"}},
+         {"dKod", {"ix_dHkod_dEv_dFt", {"dHkod", "dEv", "dFt"}}, "dEv"}},
         {"kifiz",
          "IDk INT AUTO_INCREMENT PRIMARY KEY, kKod INT, kBerlokod INT, kNevKod INT, kDatum DATE, "
          "kKiFt INT, kBizszam INT, kSzoveg VARCHAR(255)",

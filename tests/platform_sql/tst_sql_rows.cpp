@@ -30,6 +30,7 @@ private slots:
     void locateNamesAFieldThatIsNotThere();
     void refreshRightAfterOpenShowsTheSameRows();
     void refreshReadsTheRowsAgain();
+    void largeResultKeepsEveryCell();
     void executeLeavesTheSlotClosed();
     void dataSourcesOfOneSlotShowTheSameRows();
 
@@ -226,6 +227,27 @@ void SqlRowsTest::refreshRightAfterOpenShowsTheSameRows() {
     for (slot().first(); !slot().eof(); slot().next())
         after << slot().fieldByName(QStringLiteral("jNeve")).asString();
     QCOMPARE(after, before);
+}
+
+// Twenty thousand rows grow the kept rows many times over; every cell stays as read, and a slot
+// closed and opened again holds only its new rows.
+void SqlRowsTest::largeResultKeepsEveryCell() {
+    fillLots(20000);
+    slot().setSql({QStringLiteral("SELECT tKod, tHRSZ, tHA, tAK FROM hrsz ORDER BY tKod")});
+    slot().open();
+    QCOMPARE(slot().recordCount(), 20000);
+    for (const int row : {0, 1, 4095, 4096, 12345, 19999}) {
+        QCOMPARE(slot().text(row, 0), QString::number(row + 1));
+        QCOMPARE(slot().text(row, 1), QStringLiteral("%1/1").arg(row + 1));
+        QCOMPARE(slot().value(row, 2).toDouble(), (row + 1) / 4.0);
+        QVERIFY(slot().isNull(row, 3));
+    }
+    slot().close();
+    QCOMPARE(slot().loadedRows(), 0);
+    slot().setSql({QStringLiteral("SELECT tHRSZ FROM hrsz WHERE tKod > 19998 ORDER BY tKod")});
+    slot().open();
+    QCOMPARE(slot().recordCount(), 2);
+    QCOMPARE(slot().text(1, 0), QStringLiteral("20000/1"));
 }
 
 void SqlRowsTest::refreshReadsTheRowsAgain() {

@@ -169,7 +169,7 @@ void SchemaTest::indexedColumns() {
                          "meghatalm.ix_mHrszKod (mHrszKod)",
                          "meghatalm.ix_mHkod (mHkod)",
                          "dij.ix_dKod (dKod)",
-                         "dij.ix_dHkod (dHkod)",
+                         "dij.ix_dHkod_dEv_dFt (dHkod, dEv, dFt)",
                          "dij.ix_dEv (dEv)",
                          "kifiz.ix_kKod (kKod)",
                          "kifiz.ix_kNevKod (kNevKod)",
