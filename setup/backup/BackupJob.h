@@ -1,0 +1,61 @@
+// Writes a backup: mariadb-dump --single-transaction of the register's eight tables, checked
+// line by line as it comes and compressed into the target file. The file appears only when the
+// dump is complete (its closing line is there); until then the work goes to a temporary file
+// beside it, so a failed or cancelled backup leaves nothing behind and never a partial file.
+#pragma once
+
+#include "DumpScanner.h"
+#include "Job.h"
+#include "sql/Settings.h"
+
+#include <QProcess>
+#include <memory>
+
+class QSaveFile;
+
+namespace backup {
+
+class ClientOptions;
+class GzipWriter;
+
+class BackupJob : public Job {
+    Q_OBJECT
+public:
+    BackupJob(const sql::Settings& settings, const QString& target, QObject* parent = nullptr);
+    ~BackupJob() override;
+
+    void cancel() override;
+    const QString& target() const { return m_target; }
+    // Rows per table in the written backup, and its size in bytes (once done).
+    const DumpSummary& summary() const { return m_summary; }
+    qint64 fileSize() const { return m_fileSize; }
+
+    // The arguments of mariadb-dump after the option file's.
+    static QStringList dumpArguments(const QString& database);
+
+protected:
+    void begin() override;
+
+private:
+    void readOutput();
+    void dumpEnded(int exitCode, QProcess::ExitStatus status);
+    void stop(Outcome outcome, const QString& message);
+    qint64 expectedRows() const;
+
+    sql::Settings m_settings;
+    QString m_target;
+    std::unique_ptr<ClientOptions> m_options;
+    std::unique_ptr<QSaveFile> m_file;
+    std::unique_ptr<GzipWriter> m_gzip;
+    std::unique_ptr<QProcess> m_dump;
+    DumpScanner m_scanner;
+    DumpSummary m_summary;
+    QByteArray m_errors;
+    qint64 m_expectedRows = 0;
+    qint64 m_fileSize = 0;
+};
+
+// The first lines a tool wrote to its error output, for a message.
+QString errorLines(const QByteArray& stderrText);
+
+} // namespace backup
