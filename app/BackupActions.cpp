@@ -40,6 +40,13 @@ QString chooseFile(QWidget* parent, QFileDialog::AcceptMode mode, const QString&
     dialog.setObjectName(QStringLiteral("FileDialog1"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Hely:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Fájlnév:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Fájltípus:"));
+    dialog.setLabelText(QFileDialog::Accept, mode == QFileDialog::AcceptSave
+                                                 ? QStringLiteral("Mentés")
+                                                 : QStringLiteral("Megnyitás"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Mégse"));
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
                                                        : QFileDialog::ExistingFile);
     if (mode == QFileDialog::AcceptSave)

@@ -78,6 +78,7 @@ void BackupWindowsTest::initTestCase() {
         if (qobject_cast<TAboutBox*>(&dialog))
             return int(QDialog::Accepted);
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
+            m_shown.last() += QLatin1Char(':') + files->labelText(QFileDialog::Accept);
             if (m_nextFile.isEmpty())
                 return int(QDialog::Rejected);
             files->show();
@@ -227,7 +228,7 @@ void BackupWindowsTest::backupAndRestoreFromTheMenu() {
     m_nextFile = file;
     m_shown.clear();
     form.menuEntry(QStringLiteral("mnuAdatmentes"))->trigger();
-    QCOMPARE(m_shown, QStringList({"QFileDialog:Adatmentés...", "TForm35:Adatmentés..."}));
+    QCOMPARE(m_shown, QStringList({"QFileDialog:Adatmentés...:Mentés", "TForm35:Adatmentés..."}));
     QCOMPARE(m_messages->texts(), QStringList{QStringLiteral("Az adatmentés elkészült:\n") + file});
     QVERIFY(QFile::exists(file));
 
@@ -240,8 +241,8 @@ void BackupWindowsTest::backupAndRestoreFromTheMenu() {
     m_shown.clear();
     m_messages->questionAnswers = {true};
     form.menuEntry(QStringLiteral("mnuAdatvisszatoltes"))->trigger();
-    QCOMPARE(m_shown, QStringList({"QFileDialog:Adatvisszatöltés...", "TForm35:Adatvisszatöltés...",
-                                   "TForm35:Adatvisszatöltés..."}));
+    QCOMPARE(m_shown, QStringList({"QFileDialog:Adatvisszatöltés...:Megnyitás",
+                                   "TForm35:Adatvisszatöltés...", "TForm35:Adatvisszatöltés..."}));
     QCOMPARE(m_messages->shown.size(), size_t(2));
     QCOMPARE(m_messages->shown.front().kind, windowtest::Message::Kind::Question);
     const QString question = m_messages->texts().first();
