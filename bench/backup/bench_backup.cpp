@@ -105,6 +105,7 @@ void printRuns(const char* what, const std::vector<double>& runs) {
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures show as they come, also through a pipe
     QTemporaryDir dir;
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
     const sql::Settings settings = sql::Settings::fromEnvironment();

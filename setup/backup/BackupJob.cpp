@@ -22,8 +22,9 @@ QString errorLines(const QByteArray& stderrText) {
     return lines.join(QLatin1Char('\n')).trimmed();
 }
 
-BackupJob::BackupJob(const sql::Settings& settings, const QString& target, QObject* parent)
-    : m_settings(settings), m_target(target) {
+BackupJob::BackupJob(const sql::Settings& settings, const QString& target, bool fast,
+                     QObject* parent)
+    : m_settings(settings), m_target(target), m_fast(fast) {
     setParent(parent);
 }
 
@@ -73,7 +74,8 @@ void BackupJob::begin() {
     if (!m_file->open(QIODevice::WriteOnly))
         throw BackupError(QStringLiteral("A mentésfájl nem hozható létre (%1): %2")
                               .arg(m_target, m_file->errorString()));
-    m_gzip = std::make_unique<GzipWriter>(*m_file);
+    m_gzip = std::make_unique<GzipWriter>(*m_file, m_fast ? GzipWriter::Level::Fastest
+                                                          : GzipWriter::Level::Default);
 
     m_dump = std::make_unique<QProcess>();
     connect(m_dump.get(), &QProcess::readyReadStandardOutput, this, &BackupJob::readOutput);

@@ -21,7 +21,9 @@ class GzipWriter;
 class BackupJob : public Job {
     Q_OBJECT
 public:
-    BackupJob(const sql::Settings& settings, const QString& target, QObject* parent = nullptr);
+    // fast: the quickest compression (a larger file), for a backup something else waits for.
+    BackupJob(const sql::Settings& settings, const QString& target, bool fast = false,
+              QObject* parent = nullptr);
     ~BackupJob() override;
 
     void cancel() override;
@@ -53,6 +55,7 @@ private:
     QByteArray m_errors;
     qint64 m_expectedRows = 0;
     qint64 m_fileSize = 0;
+    bool m_fast = false;
 };
 
 // The first lines a tool wrote to its error output, for a message.

@@ -70,11 +70,11 @@ struct GzipWriter::Impl {
     }
 };
 
-GzipWriter::GzipWriter(QIODevice& device) : d(std::make_unique<Impl>()) {
+GzipWriter::GzipWriter(QIODevice& device, Level level) : d(std::make_unique<Impl>()) {
     d->device = &device;
     // 15 + 16: a gzip header and trailer around the deflate stream.
-    if (deflateInit2(&d->stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8,
-                     Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&d->stream, level == Level::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION,
+                     Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw BackupError(QStringLiteral("Nincs elég memória a tömörítéshez."));
 }
 

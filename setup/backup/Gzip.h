@@ -28,10 +28,11 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Compresses text into a device (gzip format, the default level of gzip).
+// Compresses text into a device in gzip format: gzip's own default level, or its fastest.
 class GzipWriter {
 public:
-    explicit GzipWriter(QIODevice& device);
+    enum class Level { Default, Fastest };
+    explicit GzipWriter(QIODevice& device, Level level = Level::Default);
     ~GzipWriter();
     GzipWriter(const GzipWriter&) = delete;
     GzipWriter& operator=(const GzipWriter&) = delete;

@@ -81,7 +81,8 @@ void RestoreJob::begin() {
     // register's tables, the other writes only scratch tables. The swap waits for both.
     setPhase(QStringLiteral("Mentés a jelenlegi adatokról és a mentés betöltése..."));
     m_step = Step::Load;
-    m_safetyBackup = std::make_unique<BackupJob>(m_connection.settings(), m_safetyBackupPath);
+    // The restore waits for this backup: the quickest compression keeps its work small.
+    m_safetyBackup = std::make_unique<BackupJob>(m_connection.settings(), m_safetyBackupPath, true);
     connect(m_safetyBackup.get(), &Job::progressed, this, &RestoreJob::showProgress);
     connect(m_safetyBackup.get(), &Job::finished, this, &RestoreJob::safetyBackupEnded);
     m_safetyBackup->start();

@@ -33,6 +33,14 @@ QList<QStringList> snapshot() {
     return all;
 }
 
+// A program that has ended lets go of the database's lock on the server a moment later; the
+// next one starts after that.
+void waitUntilTheProgramHasEnded() {
+    QTRY_COMPARE(
+        testsupport::adminValue(QStringLiteral("SELECT IS_FREE_LOCK('tavrelo:%1')").arg(kDatabase)),
+        QStringLiteral("1"));
+}
+
 } // namespace
 
 class BackupWindowsTest : public QObject {
@@ -104,6 +112,7 @@ void BackupWindowsTest::init() {
         "INSERT INTO kifiz (kKod,kNevKod,kDatum,kKiFt,kBizszam) VALUES (1,1,'2009-05-04',1235,1);"
         "INSERT INTO berlo (bNev) VALUES ('Őrségi Vadásztársaság')"));
     QDir(automaticFolder()).removeRecursively();
+    waitUntilTheProgramHasEnded();
     m_messages->clear();
     m_messages->questionAnswers.clear();
     m_shown.clear();
@@ -154,6 +163,7 @@ void BackupWindowsTest::automaticBackupAtTheEndOnceADayNewestThirtyKept() {
 
     // The same day: no second one, and no progress window.
     m_shown.clear();
+    waitUntilTheProgramHasEnded();
     {
         TForm1 form;
         form.show();
@@ -172,6 +182,7 @@ void BackupWindowsTest::automaticBackupAtTheEndOnceADayNewestThirtyKept() {
                                 QStringLiteral(".sql.gz")));
         QVERIFY(old.open(QIODevice::WriteOnly));
     }
+    waitUntilTheProgramHasEnded();
     {
         TForm1 form;
         form.show();
@@ -206,6 +217,7 @@ void BackupWindowsTest::failedAutomaticBackupIsReportedOnceAndTheProgramEnds() {
     QFile blocker(m_dir.filePath(QStringLiteral("blocked")));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     qputenv("XDG_DATA_HOME", QFile::encodeName(blocker.fileName() + QStringLiteral("/data")));
+    waitUntilTheProgramHasEnded();
     {
         TForm1 form;
         form.show();

@@ -281,7 +281,11 @@ void BackupRestoreTest::restoreWaitsForTheProgramToEnd() {
                  qPrintable(run.err));
         QCOMPARE(snapshot(), changed);
     }
-    // Once the program has ended the restore goes through.
+    // Once the program has ended (the server lets go of its lock a moment later) the restore
+    // goes through.
+    QTRY_COMPARE(
+        testsupport::adminValue(QStringLiteral("SELECT IS_FREE_LOCK('tavrelo:%1')").arg(kDatabase)),
+        QStringLiteral("1"));
     const Run run = runTool({QStringLiteral("--restore"), backupFile(), QStringLiteral("--yes")});
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(snapshot() != changed);
