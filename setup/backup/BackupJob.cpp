@@ -29,11 +29,17 @@ BackupJob::BackupJob(const sql::Settings& settings, const QString& target, bool 
 }
 
 BackupJob::~BackupJob() {
-    if (m_dump) {
-        m_dump->disconnect(this);
-        m_dump->kill();
-        m_dump->waitForFinished(5000);
+    for (QProcess* p : {m_dump.get(), m_gzip.get()}) {
+        if (p) {
+            p->disconnect(this);
+            p->kill();
+            p->waitForFinished(5000);
+        }
     }
+}
+
+QStringList BackupJob::gzipArguments(bool fast) {
+    return fast ? QStringList{QStringLiteral("-1")} : QStringList{};
 }
 
 QStringList BackupJob::dumpArguments(const QString& database) {
@@ -74,36 +80,45 @@ void BackupJob::begin() {
     if (!m_file->open(QIODevice::WriteOnly))
         throw BackupError(QStringLiteral("A mentésfájl nem hozható létre (%1): %2")
                               .arg(m_target, m_file->errorString()));
-    m_gzip = std::make_unique<GzipWriter>(*m_file, m_fast ? GzipWriter::Level::Fastest
-                                                          : GzipWriter::Level::Default);
+    m_inflater = std::make_unique<GzipInflater>();
 
+    // The dump's text goes straight to gzip through a pipe, so the two run side by side.
     m_dump = std::make_unique<QProcess>();
-    connect(m_dump.get(), &QProcess::readyReadStandardOutput, this, &BackupJob::readOutput);
-    connect(m_dump.get(), &QProcess::readyReadStandardError, this, [this] {
-        m_errors += m_dump->readAllStandardError();
-        m_errors.truncate(kErrorTextLimit);
-    });
-    connect(m_dump.get(), &QProcess::finished, this, &BackupJob::dumpEnded);
-    connect(m_dump.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            stop(Outcome::Failed,
-                 QStringLiteral("A mariadb-dump program nem indítható el (a mariadb-client "
-                                "csomag része): %1")
-                     .arg(m_dump->errorString()));
-    });
+    m_gzip = std::make_unique<QProcess>();
+    m_dump->setStandardOutputProcess(m_gzip.get());
+    connect(m_gzip.get(), &QProcess::readyReadStandardOutput, this, &BackupJob::readOutput);
+    for (QProcess* p : {m_dump.get(), m_gzip.get()}) {
+        connect(p, &QProcess::readyReadStandardError, this, [this, p] {
+            m_errors += p->readAllStandardError();
+            m_errors.truncate(kErrorTextLimit);
+        });
+        connect(p, &QProcess::finished, this, &BackupJob::processEnded);
+        connect(p, &QProcess::errorOccurred, this, [this, p](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                stop(Outcome::Failed, QStringLiteral("A(z) %1 program nem indítható el: %2")
+                                          .arg(p->program(), p->errorString()));
+        });
+    }
+    m_gzip->start(QStringLiteral("gzip"), gzipArguments(m_fast));
+    if (outcome() != Outcome::Running)
+        return;
     m_dump->start(QStringLiteral("mariadb-dump"),
                   m_options->arguments() + dumpArguments(m_options->database()));
 }
 
+// What gzip wrote: into the file, and read back to check the dump and count its rows.
 void BackupJob::readOutput() {
     if (outcome() != Outcome::Running)
         return;
-    const QByteArray text = m_dump->readAllStandardOutput();
-    if (text.isEmpty())
+    const QByteArray compressed = m_gzip->readAllStandardOutput();
+    if (compressed.isEmpty())
         return;
     try {
+        if (m_file->write(compressed) != compressed.size())
+            throw BackupError(
+                QStringLiteral("A mentésfájl nem írható: %1").arg(m_file->errorString()));
+        const QByteArray text = m_inflater->inflate(compressed.constData(), compressed.size());
         m_scanner.feed(text.constData(), text.size());
-        m_gzip->write(text.constData(), text.size());
     } catch (const BackupError& e) {
         stop(Outcome::Failed, e.message());
         return;
@@ -112,14 +127,22 @@ void BackupJob::readOutput() {
         setProgress(int(qMin<qint64>(99, m_scanner.rowsSoFar() * 100 / m_expectedRows)));
 }
 
-void BackupJob::dumpEnded(int exitCode, QProcess::ExitStatus status) {
+void BackupJob::processEnded() {
     if (outcome() != Outcome::Running)
+        return;
+    // A failed dump ends the work at once; otherwise wait until gzip has written everything.
+    const auto failed = [](const QProcess& p) {
+        return p.state() == QProcess::NotRunning &&
+               (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0);
+    };
+    if (!failed(*m_dump) && !failed(*m_gzip) &&
+        (m_dump->state() != QProcess::NotRunning || m_gzip->state() != QProcess::NotRunning))
         return;
     readOutput();
     if (outcome() != Outcome::Running)
         return;
-    m_errors += m_dump->readAllStandardError();
-    if (status != QProcess::NormalExit || exitCode != 0) {
+    m_errors += m_dump->readAllStandardError() + m_gzip->readAllStandardError();
+    if (failed(*m_dump) || failed(*m_gzip)) {
         const QString why = errorLines(m_errors);
         stop(Outcome::Failed,
              QStringLiteral("A mariadb-dump hibával állt le%1")
@@ -127,8 +150,9 @@ void BackupJob::dumpEnded(int exitCode, QProcess::ExitStatus status) {
         return;
     }
     try {
+        if (!m_inflater->finished())
+            throw BackupError(DumpScanner::kIncomplete);
         m_summary = m_scanner.finish();
-        m_gzip->finish();
     } catch (const BackupError& e) {
         stop(Outcome::Failed, e.message());
         return;
@@ -150,14 +174,15 @@ void BackupJob::cancel() {
 void BackupJob::stop(Outcome outcome, const QString& message) {
     if (this->outcome() != Outcome::Running)
         return;
-    if (m_dump) {
-        m_dump->disconnect(this);
-        m_dump->kill();
-        m_dump->waitForFinished(5000);
+    for (QProcess* p : {m_dump.get(), m_gzip.get()}) {
+        if (p) {
+            p->disconnect(this);
+            p->kill();
+            p->waitForFinished(5000);
+        }
     }
     if (m_file)
         m_file->cancelWriting(); // the temporary file goes, the target stays as it was
-    m_gzip.reset();
     m_file.reset();
     finish(outcome, message);
 }

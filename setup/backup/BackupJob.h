@@ -1,5 +1,6 @@
-// Writes a backup: mariadb-dump --single-transaction of the register's eight tables, checked
-// line by line as it comes and compressed into the target file. The file appears only when the
+// Writes a backup: mariadb-dump --single-transaction of the register's eight tables piped into
+// gzip; what gzip writes goes into the target file and is read back as it comes (decompressed
+// and checked line by line). The file appears only when the
 // dump is complete (its closing line is there); until then the work goes to a temporary file
 // beside it, so a failed or cancelled backup leaves nothing behind and never a partial file.
 #pragma once
@@ -16,12 +17,12 @@ class QSaveFile;
 namespace backup {
 
 class ClientOptions;
-class GzipWriter;
+class GzipInflater;
 
 class BackupJob : public Job {
     Q_OBJECT
 public:
-    // fast: the quickest compression (a larger file), for a backup something else waits for.
+    // fast: gzip's quickest compression (a larger file), for a backup something else waits for.
     BackupJob(const sql::Settings& settings, const QString& target, bool fast = false,
               QObject* parent = nullptr);
     ~BackupJob() override;
@@ -32,15 +33,16 @@ public:
     const DumpSummary& summary() const { return m_summary; }
     qint64 fileSize() const { return m_fileSize; }
 
-    // The arguments of mariadb-dump after the option file's.
+    // The arguments of mariadb-dump after the option file's, and of gzip.
     static QStringList dumpArguments(const QString& database);
+    static QStringList gzipArguments(bool fast);
 
 protected:
     void begin() override;
 
 private:
     void readOutput();
-    void dumpEnded(int exitCode, QProcess::ExitStatus status);
+    void processEnded();
     void stop(Outcome outcome, const QString& message);
     qint64 expectedRows() const;
 
@@ -48,8 +50,9 @@ private:
     QString m_target;
     std::unique_ptr<ClientOptions> m_options;
     std::unique_ptr<QSaveFile> m_file;
-    std::unique_ptr<GzipWriter> m_gzip;
+    std::unique_ptr<GzipInflater> m_inflater;
     std::unique_ptr<QProcess> m_dump;
+    std::unique_ptr<QProcess> m_gzip;
     DumpScanner m_scanner;
     DumpSummary m_summary;
     QByteArray m_errors;

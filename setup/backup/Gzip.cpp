@@ -3,7 +3,6 @@
 #include "BackupError.h"
 
 #include <QFileInfo>
-#include <QIODevice>
 #include <zlib.h>
 
 namespace backup {
@@ -52,46 +51,44 @@ double GzipReader::fraction() const {
     return offset < 0 ? 0.0 : qMin(1.0, double(offset) / double(d->size));
 }
 
-struct GzipWriter::Impl {
-    QIODevice* device = nullptr;
+struct GzipInflater::Impl {
     z_stream stream{};
-    QByteArray buffer = QByteArray(256 * 1024, Qt::Uninitialized);
-
-    void drain(int flush) {
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(buffer.data());
-            stream.avail_out = uInt(buffer.size());
-            deflate(&stream, flush);
-            const qint64 produced = buffer.size() - qint64(stream.avail_out);
-            if (produced > 0 && device->write(buffer.constData(), produced) != produced)
-                throw BackupError(
-                    QStringLiteral("A mentésfájl nem írható: %1").arg(device->errorString()));
-        } while (stream.avail_out == 0);
-    }
+    bool finished = false;
 };
 
-GzipWriter::GzipWriter(QIODevice& device, Level level) : d(std::make_unique<Impl>()) {
-    d->device = &device;
-    // 15 + 16: a gzip header and trailer around the deflate stream.
-    if (deflateInit2(&d->stream, level == Level::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION,
-                     Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw BackupError(QStringLiteral("Nincs elég memória a tömörítéshez."));
+GzipInflater::GzipInflater() : d(std::make_unique<Impl>()) {
+    if (inflateInit2(&d->stream, 15 + 16) != Z_OK)
+        throw BackupError(QStringLiteral("Nincs elég memória a kitömörítéshez."));
 }
 
-GzipWriter::~GzipWriter() {
-    deflateEnd(&d->stream);
+GzipInflater::~GzipInflater() {
+    inflateEnd(&d->stream);
 }
 
-void GzipWriter::write(const char* data, qsizetype size) {
+QByteArray GzipInflater::inflate(const char* data, qsizetype size) {
+    QByteArray out;
     d->stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
     d->stream.avail_in = uInt(size);
-    d->drain(Z_NO_FLUSH);
+    char buffer[256 * 1024];
+    while (!d->finished) {
+        d->stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        d->stream.avail_out = sizeof buffer;
+        const int rc = ::inflate(&d->stream, Z_NO_FLUSH);
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+            throw BackupError(QStringLiteral("A tömörített mentés hibás."));
+        out.append(buffer, qsizetype(sizeof buffer - d->stream.avail_out));
+        if (rc == Z_STREAM_END)
+            d->finished = true;
+        else if (rc == Z_BUF_ERROR || (d->stream.avail_in == 0 && d->stream.avail_out != 0))
+            break; // all input taken, all output given
+    }
+    if (d->finished && d->stream.avail_in > 0) // anything after the end belongs to no backup
+        throw BackupError(QStringLiteral("A tömörített mentés hibás."));
+    return out;
 }
 
-void GzipWriter::finish() {
-    d->stream.next_in = nullptr;
-    d->stream.avail_in = 0;
-    d->drain(Z_FINISH);
+bool GzipInflater::finished() const {
+    return d->finished;
 }
 
 } // namespace backup

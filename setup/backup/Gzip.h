@@ -5,8 +5,6 @@
 #include <QString>
 #include <memory>
 
-class QIODevice;
-
 namespace backup {
 
 // Reads a gzip file (a plain file reads as it is). Throws BackupError on a read error or a
@@ -28,17 +26,18 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Compresses text into a device in gzip format: gzip's own default level, or its fastest.
-class GzipWriter {
+// Decompresses a gzip stream as it arrives, to read what a compressor wrote.
+class GzipInflater {
 public:
-    enum class Level { Default, Fastest };
-    explicit GzipWriter(QIODevice& device, Level level = Level::Default);
-    ~GzipWriter();
-    GzipWriter(const GzipWriter&) = delete;
-    GzipWriter& operator=(const GzipWriter&) = delete;
+    GzipInflater();
+    ~GzipInflater();
+    GzipInflater(const GzipInflater&) = delete;
+    GzipInflater& operator=(const GzipInflater&) = delete;
 
-    void write(const char* data, qsizetype size); // throws BackupError when the device fails
-    void finish();                                // writes the end of the stream
+    // The text of the next compressed bytes; throws BackupError for a damaged stream.
+    QByteArray inflate(const char* data, qsizetype size);
+    // True once the stream's end (with its checksum) has been read.
+    bool finished() const;
 
 private:
     struct Impl;
