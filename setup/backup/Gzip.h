@@ -1,4 +1,4 @@
-// gzip files read and written in slices: the compressed backup file.
+// Reading gzip: a backup file in slices, and what gzip writes as it comes.
 #pragma once
 
 #include <QByteArray>
