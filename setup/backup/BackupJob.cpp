@@ -2,6 +2,7 @@
 
 #include "BackupError.h"
 #include "ClientOptions.h"
+#include "DumpScanner.h"
 #include "Gzip.h"
 #include "RegisterTables.h"
 #include "sql/Connection.h"
@@ -13,7 +14,8 @@ namespace backup {
 
 namespace {
 constexpr qsizetype kErrorTextLimit = 16 * 1024;
-}
+constexpr qsizetype kKept = 4096;
+} // namespace
 
 QString errorLines(const QByteArray& stderrText) {
     QStringList lines = QString::fromUtf8(stderrText).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -118,13 +120,16 @@ void BackupJob::readOutput() {
             throw BackupError(
                 QStringLiteral("A mentésfájl nem írható: %1").arg(m_file->errorString()));
         const QByteArray text = m_inflater->inflate(compressed.constData(), compressed.size());
-        m_scanner.feed(text.constData(), text.size());
+        if (m_head.size() < kKept)
+            m_head += text.left(kKept - m_head.size());
+        m_tail = text.size() >= kKept ? text.right(kKept) : (m_tail + text).right(kKept);
+        m_lines += text.count('\n');
     } catch (const BackupError& e) {
         stop(Outcome::Failed, e.message());
         return;
     }
     if (m_expectedRows > 0)
-        setProgress(int(qMin<qint64>(99, m_scanner.rowsSoFar() * 100 / m_expectedRows)));
+        setProgress(int(qMin<qint64>(99, m_lines * 100 / m_expectedRows)));
 }
 
 void BackupJob::processEnded() {
@@ -150,9 +155,11 @@ void BackupJob::processEnded() {
         return;
     }
     try {
-        if (!m_inflater->finished())
+        if (!m_head.contains("\n-- MariaDB dump ") && !m_head.startsWith("-- MariaDB dump "))
+            throw BackupError(DumpScanner::kNotADump);
+        if (!m_inflater->finished() ||
+            !m_tail.trimmed().split('\n').last().startsWith("-- Dump completed"))
             throw BackupError(DumpScanner::kIncomplete);
-        m_summary = m_scanner.finish();
     } catch (const BackupError& e) {
         stop(Outcome::Failed, e.message());
         return;

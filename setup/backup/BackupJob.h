@@ -1,11 +1,11 @@
 // Writes a backup: mariadb-dump --single-transaction of the register's eight tables piped into
-// gzip; what gzip writes goes into the target file and is read back as it comes (decompressed
-// and checked line by line). The file appears only when the
-// dump is complete (its closing line is there); until then the work goes to a temporary file
-// beside it, so a failed or cancelled backup leaves nothing behind and never a partial file.
+// gzip; what gzip writes goes into the target file and is read back as it comes (decompressed,
+// its lines counted, its first and last lines kept to check that the dump is whole). The file
+// appears only when the dump is complete (its closing line is there); until then the work goes to a
+// temporary file beside it, so a failed or cancelled backup leaves nothing behind and never a
+// partial file.
 #pragma once
 
-#include "DumpScanner.h"
 #include "Job.h"
 #include "sql/Settings.h"
 
@@ -29,8 +29,7 @@ public:
 
     void cancel() override;
     const QString& target() const { return m_target; }
-    // Rows per table in the written backup, and its size in bytes (once done).
-    const DumpSummary& summary() const { return m_summary; }
+    // The written backup's size in bytes (once done).
     qint64 fileSize() const { return m_fileSize; }
 
     // The arguments of mariadb-dump after the option file's, and of gzip.
@@ -53,8 +52,9 @@ private:
     std::unique_ptr<GzipInflater> m_inflater;
     std::unique_ptr<QProcess> m_dump;
     std::unique_ptr<QProcess> m_gzip;
-    DumpScanner m_scanner;
-    DumpSummary m_summary;
+    QByteArray m_head; // the dump's first and last few kilobytes
+    QByteArray m_tail;
+    qint64 m_lines = 0; // one row per line, as mariadb-dump writes them
     QByteArray m_errors;
     qint64 m_expectedRows = 0;
     qint64 m_fileSize = 0;

@@ -94,8 +94,7 @@ int runBackup(const ToolOptions& options, QTextStream& out, QTextStream& err) {
         err << "Az adatmentés nem sikerült: " << job.message() << '\n';
         return ServerFailure;
     }
-    out << "Kész: " << file << " (" << job.fileSize() << " bájt)\n"
-        << "Sorok: " << rowsLine(job.summary()) << '\n';
+    out << "Kész: " << file << " (" << job.fileSize() << " bájt)\n";
     return Success;
 }
 

@@ -151,8 +151,12 @@ void BackupRestoreTest::roundTripThroughTheTool() {
     const Run backup = runTool({QStringLiteral("--backup"), backupFile()});
     QVERIFY2(backup.exitCode == 0, qPrintable(backup.err));
     QVERIFY2(backup.out.contains(QStringLiteral("Kész: ") + backupFile()), qPrintable(backup.out));
-    QVERIFY(backup.out.contains(QStringLiteral("hrsz 2, tulaj 2, hanyad 3, berlo 1, meghatalm 1, "
-                                               "dij 2, kifiz 2, egyenleg 1")));
+    backup::CheckJob written(backupFile());
+    QCOMPARE(backup::runToEnd(written), backup::Job::Outcome::Done);
+    QCOMPARE(
+        backup::restoreQuestion(written.summary())
+            .contains(QStringLiteral("2 helyrajzi szám, 2 tulajdonos, 3 hányad és 2 kifizetés")),
+        true);
     // gzip-compressed utf8mb4 text that ends with the dump's closing line.
     const QByteArray text = runFilter(QStringLiteral("gzip"), {QStringLiteral("-dc")}, [this] {
         QFile f(backupFile());
