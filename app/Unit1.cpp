@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "BackupActions.h"
 #include "Unit19.h"
 #include "Unit3.h"
 #include "Windows.h"
@@ -11,6 +12,7 @@
 #include "ui/Dialogs.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QFont>
 #include <exception>
@@ -37,9 +39,13 @@ TForm1::TForm1(MenuWindows windows, QWidget* parent)
             continue;
         if (m_windows.count(name))
             connect(a, &QAction::triggered, this, [this, name] { openWindow(name); });
-        else if (name != QLatin1String("mnuNevjegy") && name != QLatin1String("mnuKilepes"))
+        else if (name != QLatin1String("mnuNevjegy") && name != QLatin1String("mnuKilepes") &&
+                 name != QLatin1String("mnuAdatmentes") &&
+                 name != QLatin1String("mnuAdatvisszatoltes"))
             a->setEnabled(false);
     }
+    connect(ui->mnuAdatmentes, &QAction::triggered, this, &TForm1::AdatmentesClick);
+    connect(ui->mnuAdatvisszatoltes, &QAction::triggered, this, &TForm1::AdatvisszatoltesClick);
     connect(ui->mnuNevjegy, &QAction::triggered, this, &TForm1::NevjegyClick);
     connect(ui->mnuKilepes, &QAction::triggered, this, &TForm1::KilepesClick);
 
@@ -91,6 +97,22 @@ void TForm1::openWindow(const QString& entry) {
         if (window)
             ui::showModal(*window);
     });
+}
+
+void TForm1::AdatmentesClick() {
+    ui::guarded(this, [this] { app::backupOnDemand(this); });
+}
+
+void TForm1::AdatvisszatoltesClick() {
+    ui::guarded(this, [this] { app::restoreOnDemand(this); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (!m_ending) {
+        m_ending = true;
+        ui::guarded(this, [this] { app::backupAtEnd(this); });
+    }
+    event->accept();
 }
 
 void TForm1::NevjegyClick() {

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QAction;
+class QCloseEvent;
 class QDialog;
 
 namespace Ui {
@@ -36,12 +37,19 @@ public:
 
     static const QString startupFailureText;
 
+protected:
+    // Closing the main window ends the program: first the automatic backup when one is due.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void openWindow(const QString& entry);
+    void AdatmentesClick();
+    void AdatvisszatoltesClick();
     void NevjegyClick();
     void KilepesClick();
 
     std::unique_ptr<Ui::TForm1> ui;
     MenuWindows m_windows;
     bool m_exitRequested = false;
+    bool m_ending = false;
 };

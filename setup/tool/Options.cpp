@@ -62,6 +62,16 @@ ToolOptions parseOptions(const QStringList& arguments, const sql::Settings& sett
     options.appUser = settings.user;
     QString socket, host, passwordVariable;
     unsigned port = 0;
+    bool adminGiven = false;
+    const auto takeAction = [&options](ToolOptions::Action action, const QString& name,
+                                       const QString& file) {
+        if (options.action != ToolOptions::Action::Setup)
+            throw Error(QStringLiteral("A --backup és a --restore közül csak egy adható meg."));
+        if (file.isEmpty())
+            throw Error(QStringLiteral("A(z) %1 kapcsolóhoz fájlnév kell.").arg(name));
+        options.action = action;
+        options.file = file;
+    };
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -72,10 +82,18 @@ ToolOptions parseOptions(const QStringList& arguments, const sql::Settings& sett
             options.database = reader.value(name);
         else if (name == QLatin1String("--user"))
             options.appUser = reader.value(name);
-        else if (name == QLatin1String("--admin-user"))
+        else if (name == QLatin1String("--admin-user")) {
             options.admin.user = reader.value(name);
-        else if (name == QLatin1String("--admin-password-env"))
+            adminGiven = true;
+        } else if (name == QLatin1String("--admin-password-env")) {
             passwordVariable = reader.value(name);
+            adminGiven = true;
+        } else if (name == QLatin1String("--backup"))
+            takeAction(ToolOptions::Action::Backup, name, reader.value(name));
+        else if (name == QLatin1String("--restore"))
+            takeAction(ToolOptions::Action::Restore, name, reader.value(name));
+        else if (name == QLatin1String("--yes"))
+            options.assumeYes = true;
         else if (name == QLatin1String("--socket"))
             socket = reader.value(name);
         else if (name == QLatin1String("--host"))
@@ -96,6 +114,28 @@ ToolOptions parseOptions(const QStringList& arguments, const sql::Settings& sett
 
     if (!socket.isEmpty() && (!host.isEmpty() || port != 0))
         throw Error(QStringLiteral("A --socket mellett nem adható meg --host vagy --port."));
+    if (options.assumeYes && options.action != ToolOptions::Action::Restore)
+        throw Error(QStringLiteral("A --yes csak a --restore mellett adható meg."));
+
+    if (options.action != ToolOptions::Action::Setup) {
+        if (adminGiven)
+            throw Error(QStringLiteral("A --backup és a --restore a program felhasználójával "
+                                       "kapcsolódik: az --admin-user és az --admin-password-env "
+                                       "nem adható meg mellettük."));
+        options.connection = settings;
+        options.connection.database = options.database;
+        options.connection.user = options.appUser;
+        if (!socket.isEmpty()) {
+            options.connection.socket = socket;
+        } else if (!host.isEmpty() || port != 0) {
+            options.connection.socket.clear();
+            if (!host.isEmpty())
+                options.connection.host = host;
+            if (port != 0)
+                options.connection.port = port;
+        }
+        return options;
+    }
     const sql::Settings registerDefaults;
     if (!socket.isEmpty()) {
         options.admin.socket = socket;
@@ -141,10 +181,21 @@ QString usageText() {
         "                            ill. a kiszolgáló alapértelmezett socketje)\n"
         "  --host GÉP                kapcsolódás TCP-n ehhez a géphez (TAVRELO_DB_HOST)\n"
         "  --port SZÁM               TCP port (TAVRELO_DB_PORT, alapértelmezés: 3306)\n"
+        "  --backup FÁJL             adatmentés a fájlba (gzip-tömörített mariadb-dump) a\n"
+        "                            program kapcsolati beállításaival; menet közben fut a\n"
+        "                            program is\n"
+        "  --restore FÁJL            adatvisszatöltés a fájlból: ellenőrzi, rákérdez, menti a\n"
+        "                            jelenlegi adatokat (~/.local/share/tavrelo/backups), majd\n"
+        "                            egy lépésben cseréli a táblákat; csak ha a program nem fut\n"
+        "  --yes                     a --restore nem kérdez rá (ütemezett futtatáshoz)\n"
         "  --help                    ez a leírás\n"
         "\n"
+        "A --backup és a --restore a program felhasználójával kapcsolódik (TAVRELO_DB_*\n"
+        "változók, ill. a --database, --user, --socket, --host, --port kapcsolók); a jelszót\n"
+        "a TAVRELO_DB_PASSWORD változóból veszi.\n"
         "Nevekben csak angol betű, számjegy és aláhúzás állhat.\n"
-        "Kilépési kód: 0 siker, 1 kiszolgálóhiba, 2 hibás kapcsoló.\n");
+        "Kilépési kód: 0 siker, 1 kiszolgálóhiba vagy elmaradt mentés/visszatöltés,\n"
+        "2 hibás kapcsoló.\n");
 }
 
 } // namespace setup

@@ -9,6 +9,8 @@ namespace setup {
 
 enum ExitCode { Success = 0, ServerFailure = 1, UsageError = 2 };
 
-int runSetupTool(const QStringList& arguments, QTextStream& out, QTextStream& err);
+// Backup and restore run their child processes from an event loop: a QCoreApplication must
+// exist. in: the answer to the restore's question.
+int runSetupTool(const QStringList& arguments, QTextStream& in, QTextStream& out, QTextStream& err);
 
 } // namespace setup

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <deque>
@@ -154,6 +155,9 @@ private:
 };
 
 void StartupTest::initTestCase() {
+    // Closing the main window may write an automatic backup: into a folder of this test's own.
+    static QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
     testsupport::useFreshDatabase(QStringLiteral("t_app_startup"));
     testsupport::adminExec(
         QStringLiteral("INSERT INTO hrsz (tKod, tHRSZ, tHA) VALUES (1, '12/3', 1.25);"
@@ -240,7 +244,7 @@ void StartupTest::captionAndMenu() {
     QVERIFY(help);
     QCOMPARE(entryTexts(help->actions()),
              QStringList({"Hányad", "HRSZ", "Tulajdonos", "Meghatalmazás", "Dij", "Kifizetés",
-                          "Egyenleg"}));
+                          "Egyenleg", "-", "Adatmentés...", "Adatvisszatöltés..."}));
     // Only the two menus have sub-entries.
     for (QAction* a : form.menuBar()->actions())
         QCOMPARE(a->menu() != nullptr, a->text() == QStringLiteral("Haszonbérlet") ||

@@ -46,11 +46,7 @@ inline QList<QStringList> tableRows(const char* table) {
     return testsupport::adminQuery(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table));
 }
 
-// Transactions the server still holds open for anyone.
-inline QString openTransactions() {
-    return testsupport::adminValue(
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.innodb_trx"));
-}
+using testsupport::openTransactions;
 
 // Plays the operator at the next real message box: records its text and closes it with Esc, or
 // with its window close box.

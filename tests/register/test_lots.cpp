@@ -210,8 +210,7 @@ private slots:
         // Nothing of the transaction is left open: the server knows of no transaction (the code
         // was read locked inside it), and a later insert commits on its own.
         QVERIFY(!Data->ZCon1.inTransaction());
-        QCOMPARE(adminValue("SELECT COUNT(*) FROM information_schema.innodb_trx"),
-                 QStringLiteral("0"));
+        QCOMPARE(testsupport::openTransactions(), QStringLiteral("0"));
         typeInto(d, edit.toLatin1().constData(), edit == "Edit3" ? "99" : "1");
         if (edit == "Edit9")
             typeInto(d, "Edit9", QStringLiteral("rendben"));
@@ -231,8 +230,7 @@ private slots:
         click(d, "Button1");
         QVERIFY(fx->messages.texts().value(0).startsWith("Hiba: Újban, REPLACE-edit a HRSZ-ban "));
         QVERIFY(d.isVisible());
-        QCOMPARE(adminValue("SELECT COUNT(*) FROM information_schema.innodb_trx"),
-                 QStringLiteral("0"));
+        QCOMPARE(testsupport::openTransactions(), QStringLiteral("0"));
     }
 
     // Rows written by another tool may leave hidden numbers NULL: a change keeps them NULL, and

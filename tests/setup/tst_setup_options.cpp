@@ -17,6 +17,7 @@ private slots:
     void refused_data();
     void refused();
     void passwordComesFromTheNamedVariable();
+    void backupAndRestoreConnectAsTheProgram();
 };
 
 void SetupOptionsTest::identifiers_data() {
@@ -122,6 +123,12 @@ void SetupOptionsTest::refused_data() {
     QTest::newRow("bad port") << QStringList{"--port", "70000"} << "70000";
     QTest::newRow("socket with host") << QStringList{"--socket", "/s", "--host", "h"} << "--socket";
     QTest::newRow("unknown option") << QStringList{"--password", "x"} << "--password";
+    QTest::newRow("backup and restore at once")
+        << QStringList{"--backup", "a.sql.gz", "--restore", "b.sql.gz"} << "csak egy";
+    QTest::newRow("backup without a file") << QStringList{"--backup", ""} << "fájlnév";
+    QTest::newRow("backup as administrator")
+        << QStringList{"--backup", "a.sql.gz", "--admin-user", "root"} << "--admin-user";
+    QTest::newRow("yes without restore") << QStringList{"--yes"} << "--yes";
     QTest::newRow("unset password variable")
         << QStringList{"--admin-password-env", "TAVRELO_TEST_UNSET_VARIABLE"}
         << "TAVRELO_TEST_UNSET_VARIABLE";
@@ -144,6 +151,29 @@ void SetupOptionsTest::passwordComesFromTheNamedVariable() {
         setup::parseOptions({"--admin-password-env", "TAVRELO_TEST_ADMIN_SECRET"}, sql::Settings{});
     QCOMPARE(options.admin.password, QStringLiteral("titok 123"));
     QVERIFY(!options.admin.describe().contains(QStringLiteral("titok")));
+}
+
+void SetupOptionsTest::backupAndRestoreConnectAsTheProgram() {
+    sql::Settings settings;
+    settings.password = QStringLiteral("titok");
+    settings.socket = QStringLiteral("/run/program.sock");
+    setup::ToolOptions options = setup::parseOptions({"--backup", "m.sql.gz"}, settings);
+    QCOMPARE(options.action, setup::ToolOptions::Action::Backup);
+    QCOMPARE(options.file, QStringLiteral("m.sql.gz"));
+    QCOMPARE(options.connection.socket, QStringLiteral("/run/program.sock"));
+    QCOMPARE(options.connection.user, QStringLiteral("merovan"));
+    QCOMPARE(options.connection.password, QStringLiteral("titok"));
+
+    options = setup::parseOptions(
+        {"--restore=m.sql.gz", "--yes", "--database", "t_x", "--user", "app", "--port", "3410"},
+        settings);
+    QCOMPARE(options.action, setup::ToolOptions::Action::Restore);
+    QVERIFY(options.assumeYes);
+    QCOMPARE(options.connection.database, QStringLiteral("t_x"));
+    QCOMPARE(options.connection.user, QStringLiteral("app"));
+    QCOMPARE(options.connection.socket, QString()); // TCP to the register's host
+    QCOMPARE(options.connection.host, QStringLiteral("127.0.0.1"));
+    QCOMPARE(options.connection.port, 3410u);
 }
 
 QTEST_GUILESS_MAIN(SetupOptionsTest)

@@ -112,7 +112,7 @@ void SetupToolTest::helpIsHungarian() {
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.out.startsWith(QStringLiteral("Használat: tavrelo-setup")));
     for (const char* option : {"--database", "--user", "--admin-user", "--admin-password-env",
-                               "--socket", "--host", "--port"})
+                               "--socket", "--host", "--port", "--backup", "--restore", "--yes"})
         QVERIFY2(run.out.contains(QLatin1String(option)), option);
 }
 

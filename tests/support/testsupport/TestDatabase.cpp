@@ -47,4 +47,11 @@ QString adminValue(const QString& sql) {
     return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first();
 }
 
+QString openTransactions() {
+    return adminValue(
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.innodb_trx t "
+                       "JOIN information_schema.PROCESSLIST p ON p.ID = t.trx_mysql_thread_id "
+                       "WHERE p.DB = DATABASE()"));
+}
+
 } // namespace testsupport

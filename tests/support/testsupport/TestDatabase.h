@@ -29,4 +29,8 @@ QList<QStringList> adminQuery(const QString& sql);
 // The first column of the first row, or a null QString when there is no row.
 QString adminValue(const QString& sql);
 
+// How many transactions sessions on this test's database hold open ("0" when none); other test
+// programs on the same server do not count.
+QString openTransactions();
+
 } // namespace testsupport
