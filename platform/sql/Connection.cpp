@@ -165,13 +165,14 @@ void Connection::setInstanceLock(bool on) {
         takeInstanceLock();
 }
 
+// Waits a moment for the lock: the server frees the lock of a program that has just ended a
+// little after its connection closes.
 void Connection::takeInstanceLock() {
+    static const QString statement = QStringLiteral("SELECT GET_LOCK(:name, 2)");
     ParamList params;
     params.setText(QStringLiteral("name"), instanceLockName(m_settings.database));
     RowStore rows;
-    const std::shared_ptr<Prepared> p =
-        prepared(QStringLiteral("SELECT GET_LOCK(:name, 0)"),
-                 parseParams(QStringLiteral("SELECT GET_LOCK(:name, 0)")));
+    const std::shared_ptr<Prepared> p = prepared(statement, parseParams(statement));
     runPrepared(*p, params, &rows, nullptr);
     if (rows.rowCount() != 1 || rows.text(0, 0) != QLatin1String("1"))
         throw Error(kInstanceLocked, QStringLiteral("A program már fut ezen az adatbázison."));
