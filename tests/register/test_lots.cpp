@@ -85,6 +85,29 @@ private slots:
         QVERIFY(fx->messages.shown.empty());
     }
 
+    // A change made by another client shows at the next opening of the same window and of a new
+    // one: nothing answers a read with rows read earlier.
+    void changeByAnotherClientShowsAtTheNextOpening() {
+        threeLots();
+        const auto showsTown = [](QDialog& reg, const QString& town) {
+            ModalScript script;
+            script.then([town](QDialog& shown) {
+                QVERIFY(Data->ZQ20->locateExact(QStringLiteral("tKod"), QStringLiteral("2")));
+                QCOMPARE(currentLot("tTelepules"), town);
+                shown.reject();
+            });
+            ui::showModal(reg);
+            QVERIFY(script.finished());
+        };
+        TForm4 reg;
+        showsTown(reg, QStringLiteral("Ispánk"));
+        adminExec(QStringLiteral("UPDATE hrsz SET tTelepules='Ispánk-Felső' WHERE tKod=2"));
+        showsTown(reg, QStringLiteral("Ispánk-Felső"));
+        adminExec(QStringLiteral("UPDATE hrsz SET tTelepules='Ispánk-Alsó' WHERE tKod=2"));
+        TForm4 fresh;
+        showsTown(fresh, QStringLiteral("Ispánk-Alsó"));
+    }
+
     // The first lot of an empty table gets code 1.
     void firstLotOfEmptyTableGetsCodeOne() {
         ModalScript script;
