@@ -135,6 +135,29 @@ private slots:
         QCOMPARE(g_owner_key, QStringLiteral("10"));
     }
 
+    // A row written by another tool with empty hidden numbers saves and keeps them NULL.
+    void ownerWithNullHiddenFieldsSaves() {
+        adminExec(QStringLiteral(
+            "INSERT INTO tulaj (jKod,jNeve,jSzul,jAnyja,jIrszam,jHelyseg,jUtca,jAdoazon,"
+            "jMegjegyzes,jBERLOkod) VALUES (NULL,'Kovács  Zsolt ',NULL,NULL,NULL,'Kétvölgy',"
+            "NULL,NULL,NULL,NULL)"));
+        ModalScript script;
+        script.then([](QDialog& reg) {
+            QVERIFY(Data->ZQ30->locateExact("jHelyseg", QStringLiteral("Kétvölgy")));
+            click(reg, "Button2");
+        });
+        script.then([](QDialog& d) {
+            QCOMPARE(d.findChild<QLineEdit*>("Edit3")->text(), QStringLiteral("Kovács  Zsolt "));
+            typeInto(d, "Edit8", QStringLiteral("Fő út 1."));
+            click(d, "Button1");
+        });
+        TForm7 reg;
+        ui::showModal(reg);
+        QVERIFY2(fx->messages.shown.empty(), qPrintable(fx->messages.texts().join('|')));
+        QCOMPARE(testsupport::adminQuery("SELECT jKod, jBERLOkod, jUtca, jNeve FROM tulaj"),
+                 (QList<QStringList>{{QString(), QString(), "Fő út 1.", "Kovács  Zsolt "}}));
+    }
+
     void blankNameRefused() {
         g_entry_caption = QStringLiteral("Új Név");
         TForm6 d;
