@@ -3,6 +3,7 @@
 #include "Connection.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace sql {
 
@@ -13,8 +14,7 @@ QString quotedName(const QString& name) {
 }
 
 RowStore PagedDataset::readPageOf(Connection& connection, const QString& source,
-                                  const ParamList& params, From from, qint64 key,
-                                  int limit) const {
+                                  const ParamList& params, From from, qint64 key, int limit) const {
     const QString k = quotedName(m_key);
     const QString param = QLatin1Char(':') + QLatin1String(kKeyParam);
     QString where;
@@ -35,6 +35,9 @@ RowStore PagedDataset::readPageOf(Connection& connection, const QString& source,
     case From::AtLeast:
         where = QStringLiteral(" WHERE %1 >= %2").arg(k, param);
         break;
+    case From::Only:
+        where = QStringLiteral(" WHERE %1 = %2").arg(k, param);
+        break;
     }
     ParamList bound = params;
     if (!where.isEmpty())
@@ -49,11 +52,50 @@ RowStore PagedDataset::readPageOf(Connection& connection, const QString& source,
     return rows;
 }
 
+// The key's column is looked up in the rows' own columns: a page read before any is held has them.
 std::optional<qint64> PagedDataset::keyAt(const RowStore& rows, int row) const {
-    const int column = fieldIndex(m_key);
-    if (column < 0 || row < 0 || row >= rows.rowCount() || rows.isNull(row, column))
+    if (row < 0 || row >= rows.rowCount())
         return std::nullopt;
-    return rows.value(row, column).toLongLong();
+    const auto& columns = rows.columns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].name.compare(m_key, Qt::CaseInsensitive) != 0)
+            continue;
+        const int column = static_cast<int>(c);
+        if (rows.isNull(row, column))
+            return std::nullopt;
+        return rows.value(row, column).toLongLong();
+    }
+    return std::nullopt;
+}
+
+// One row more than the page is read: it tells whether rows lie beyond the page, and whether the
+// key at the page's edge goes on beyond it.
+RowStore PagedDataset::readWholeKeys(From from, qint64 key, int limit, bool& more) {
+    RowStore rows = readPage(from, key, limit + 1);
+    more = rows.rowCount() > limit;
+    if (!more)
+        return rows;
+    // Read backwards the rows are turned round: the row more and the edge come first.
+    const bool backwards = from == From::Last || from == From::Before;
+    const int count = rows.rowCount();
+    const int extra = backwards ? 0 : count - 1;
+    const std::optional<qint64> edgeKey = keyAt(rows, backwards ? 1 : count - 2);
+    if (keyAt(rows, extra) != edgeKey) {
+        rows.removeRows(extra, 1);
+        return rows;
+    }
+    int same = 0;
+    while (same < count && keyAt(rows, backwards ? same : count - 1 - same) == edgeKey)
+        ++same;
+    if (same < count) {
+        // The rows of the edge key are read with the next page.
+        rows.removeRows(backwards ? 0 : count - same, same);
+        return rows;
+    }
+    // One key fills the page: all of its rows are the page.
+    if (!edgeKey)
+        return rows;
+    return readPage(From::Only, *edgeKey, std::numeric_limits<int>::max());
 }
 
 std::optional<qint64> PagedDataset::firstKey() const {
@@ -71,21 +113,23 @@ std::optional<qint64> PagedDataset::lastKey() const {
 }
 
 void PagedDataset::openFirstPage() {
-    RowStore rows = readPage(From::First, 0, kPageSize);
+    bool more = false;
+    RowStore rows = readWholeKeys(From::First, 0, m_pageSize, more);
     m_atStart = true;
-    m_atEnd = rows.rowCount() < kPageSize;
+    m_atEnd = !more;
     setResult(std::move(rows));
 }
 
 void PagedDataset::readAgain() {
     const std::optional<qint64> current = keyAt(store(), currentRow());
     const std::optional<qint64> first = firstKey();
-    const int limit = std::max(loadedRows(), kPageSize);
-    RowStore rows = m_atStart || !first ? readPage(From::First, 0, limit)
-                                        : readPage(From::AtLeast, *first, limit);
+    const int limit = std::max(loadedRows(), m_pageSize);
+    bool more = false;
+    RowStore rows = m_atStart || !first ? readWholeKeys(From::First, 0, limit, more)
+                                        : readWholeKeys(From::AtLeast, *first, limit, more);
     if (!first)
         m_atStart = true;
-    m_atEnd = rows.rowCount() < limit;
+    m_atEnd = !more;
     int row = currentRow();
     for (int r = 0; current && r < rows.rowCount(); ++r)
         if (keyAt(rows, r) == current)
@@ -97,9 +141,10 @@ void PagedDataset::fetchMore() {
     if (!canFetchMore())
         return;
     const std::optional<qint64> last = lastKey();
-    RowStore rows =
-        last ? readPage(From::After, *last, kPageSize) : readPage(From::First, 0, kPageSize);
-    m_atEnd = rows.rowCount() < kPageSize;
+    bool more = false;
+    RowStore rows = last ? readWholeKeys(From::After, *last, m_pageSize, more)
+                         : readWholeKeys(From::First, 0, m_pageSize, more);
+    m_atEnd = !more;
     if (!last)
         m_atStart = true;
     if (isEmpty())
@@ -117,40 +162,54 @@ void PagedDataset::fetchPrior() {
         m_atStart = true;
         return;
     }
-    RowStore rows = readPage(From::Before, *first, kPageSize);
-    m_atStart = rows.rowCount() < kPageSize;
+    bool more = false;
+    RowStore rows = readWholeKeys(From::Before, *first, m_pageSize, more);
+    m_atStart = !more;
     prependRows(std::move(rows));
     trimBack();
 }
 
-// Rows far behind the reader go, so a long scroll holds a few pages only.
+// Rows far behind the reader go, so a long scroll holds a few pages only. The cut falls between
+// two keys, so reading back from the edge key brings the rows let go back whole.
 void PagedDataset::trimFront() {
-    const int limit = kWindowPages * kPageSize;
+    const int limit = kWindowPages * m_pageSize;
     if (!canLetGo() || loadedRows() <= limit)
         return;
+    int count = loadedRows() - limit;
+    while (count > 0 && keyAt(store(), count) == keyAt(store(), count - 1))
+        --count;
+    if (count == 0)
+        return;
     m_atStart = false;
-    removeRows(0, loadedRows() - limit);
+    removeRows(0, count);
 }
 
 void PagedDataset::trimBack() {
-    const int limit = kWindowPages * kPageSize;
+    const int limit = kWindowPages * m_pageSize;
     if (!canLetGo() || loadedRows() <= limit)
         return;
+    int first = limit;
+    while (first < loadedRows() && keyAt(store(), first) == keyAt(store(), first - 1))
+        ++first;
+    if (first == loadedRows())
+        return;
     m_atEnd = false;
-    removeRows(limit, loadedRows() - limit);
+    removeRows(first, loadedRows() - first);
 }
 
 void PagedDataset::loadFirst() {
-    RowStore rows = readPage(From::First, 0, kPageSize);
+    bool more = false;
+    RowStore rows = readWholeKeys(From::First, 0, m_pageSize, more);
     m_atStart = true;
-    m_atEnd = rows.rowCount() < kPageSize;
+    m_atEnd = !more;
     setResult(std::move(rows), 0);
 }
 
 void PagedDataset::loadLast() {
-    RowStore rows = readPage(From::Last, 0, kPageSize);
+    bool more = false;
+    RowStore rows = readWholeKeys(From::Last, 0, m_pageSize, more);
     m_atEnd = true;
-    m_atStart = rows.rowCount() < kPageSize;
+    m_atStart = !more;
     const int last = rows.rowCount() - 1;
     setResult(std::move(rows), last);
 }
@@ -181,17 +240,18 @@ bool PagedDataset::find(const QString& field, const QString& text, bool prefix) 
         after = lastKey();
     }
     for (;;) {
-        RowStore page = after ? readPage(From::After, *after, kPageSize)
-                              : readPage(From::First, 0, kPageSize);
+        bool more = false;
+        RowStore page = after ? readWholeKeys(From::After, *after, m_pageSize, more)
+                              : readWholeKeys(From::First, 0, m_pageSize, more);
         for (int row = 0; row < page.rowCount(); ++row) {
             if (matches(page, row, column, text, prefix)) {
                 m_atStart = !after;
-                m_atEnd = page.rowCount() < kPageSize;
+                m_atEnd = !more;
                 setResult(std::move(page), row);
                 return true;
             }
         }
-        if (page.rowCount() < kPageSize)
+        if (!more)
             return false;
         after = keyAt(page, page.rowCount() - 1);
     }

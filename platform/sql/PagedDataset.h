@@ -30,11 +30,14 @@ public:
     static constexpr int kPageSize = 200;
     // Pages held at most while the reader moves through a large result.
     static constexpr int kWindowPages = 5;
+    // Rows read at a time (kPageSize unless set); takes effect with the next read.
+    int pageSize() const { return m_pageSize; }
+    void setPageSize(int rows) { m_pageSize = rows > 0 ? rows : kPageSize; }
 
 protected:
-    // Where a page starts: the first or last rows, the rows after or before a key, or from a key
-    // on.
-    enum class From { First, Last, After, Before, AtLeast };
+    // Where a page starts: the first or last rows, the rows after or before a key, from a key
+    // on, or the rows of one key only.
+    enum class From { First, Last, After, Before, AtLeast, Only };
     // At most `limit` rows in key order; Last and Before read backwards, turned round.
     virtual RowStore readPage(From from, qint64 key, int limit) = 0;
     // Rows of the whole result, counted by the server.
@@ -51,6 +54,10 @@ protected:
     void setKeyField(const QString& field) { m_key = field; }
     const QString& keyField() const { return m_key; }
     std::optional<qint64> keyAt(const RowStore& rows, int row) const;
+    // A page that ends between whole keys: rows of one key (a joined row met twice) are never
+    // split by a page boundary, so reading on from the key of the edge loses none and doubles
+    // none. `more` tells whether rows may lie beyond the page.
+    RowStore readWholeKeys(From from, qint64 key, int limit, bool& more);
     std::optional<qint64> firstKey() const;
     std::optional<qint64> lastKey() const;
 
@@ -75,6 +82,7 @@ private:
     void trimBack();
 
     QString m_key;
+    int m_pageSize = kPageSize;
     bool m_atStart = true;
     bool m_atEnd = true;
 };

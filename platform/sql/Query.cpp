@@ -11,7 +11,9 @@ Query::Query(Connection& connection, const QString& name, QObject* parent)
 void Query::clearSql() {
     m_lines.clear();
     m_params.clear();
+    // Rows held from the text before stay as they are; nothing more is read by it.
     setKeyField(QString());
+    holdWhole();
 }
 
 void Query::addSql(const QString& line) {

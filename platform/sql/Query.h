@@ -35,9 +35,10 @@ public:
     void setParamAs(const QString& name, Kind kind, const QString& text);
 
     // From now on open() reads the rows in the order of `key`, a page at a time, the rest as
-    // the reader moves: key is a whole-number column of the select list, unique and never
-    // NULL, whose name is unique among the columns. The statement is read as a derived table,
-    // so it has no ORDER BY or LIMIT of its own and its parameters are not named :pageKey.
+    // the reader moves: key is a whole-number column of the select list, never NULL, whose name
+    // is unique among the columns; rows of one key (a row joined twice) are read together. The
+    // statement is read as a derived table, so it has no ORDER BY or LIMIT of its own and its
+    // parameters are not named :pageKey.
     void pageByKey(const QString& key);
     bool paged() const { return !keyField().isEmpty(); }
 

@@ -255,10 +255,10 @@ void Table::post() {
             for (int i = 0; i < names.size(); ++i)
                 assignments << names.at(i) + QStringLiteral(" = ") + values.at(i);
             params.setInteger(QStringLiteral("key"), *current);
-            m_connection.run(
-                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
-                    .arg(quoted(m_table), assignments.join(QStringLiteral(", ")), quoted(keyField())),
-                params, nullptr);
+            m_connection.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
+                                 .arg(quoted(m_table), assignments.join(QStringLiteral(", ")),
+                                      quoted(keyField())),
+                             params, nullptr);
             key = *current;
         } else {
             m_connection.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
