@@ -212,7 +212,7 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { emit titleClicked(columnTitle(section)); });
     watchActivation();
-    // Scrolled to the top of the rows held: a table reads the rows before them.
+    // Scrolled to the top of the rows held: rows read page by page read the rows before them.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
         if (verticalScrollBar()->sliderPosition() == verticalScrollBar()->minimum())
             QTimer::singleShot(0, this, [this] { fetchPriorAtTop(); });
@@ -290,10 +290,10 @@ void DbGrid::runFetch(const std::function<void()>& fetch) {
 }
 
 void DbGrid::fetchPriorAtTop() {
-    if (!m_table || !m_table->canFetchPrior() ||
+    if (!m_source || !m_source->dataset().canFetchPrior() ||
         verticalScrollBar()->value() != verticalScrollBar()->minimum())
         return;
-    runFetch([this] { m_table->fetchPrior(); });
+    runFetch([this] { m_source->dataset().fetchPrior(); });
 }
 
 void DbGrid::showCurrent() {
@@ -359,28 +359,31 @@ void DbGrid::dropEditor() {
 }
 
 void DbGrid::keyPressEvent(QKeyEvent* event) {
-    if (m_table && state() != QAbstractItemView::EditingState) {
+    sql::Dataset* rows = m_source ? &m_source->dataset() : nullptr;
+    // A table, or rows read page by page: the first and last rows may not be held.
+    const bool paged = m_table || (rows && (rows->canFetchPrior() || rows->canFetchMore()));
+    if (paged && state() != QAbstractItemView::EditingState) {
         const int row = currentIndex().row();
         const bool ctrl = event->modifiers() & Qt::ControlModifier;
         if (ctrl && event->key() == Qt::Key_Home) {
-            guardedRowAction(this, [this] { m_table->first(); });
+            guardedRowAction(this, [rows] { rows->first(); });
             return;
         }
         if (ctrl && event->key() == Qt::Key_End) {
-            guardedRowAction(this, [this] { m_table->last(); });
+            guardedRowAction(this, [rows] { rows->last(); });
             return;
         }
-        if (event->key() == Qt::Key_Escape && m_table->editing()) {
+        if (event->key() == Qt::Key_Escape && m_table && m_table->editing()) {
             guardedRowAction(this, [this] { m_table->cancel(); });
             return;
         }
         // Moving on from the first or last row held reads the rows beyond them.
         if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_PageUp) && row <= 0 &&
-            m_table->canFetchPrior())
-            runFetch([this] { m_table->fetchPrior(); });
+            rows->canFetchPrior())
+            runFetch([rows] { rows->fetchPrior(); });
         if ((event->key() == Qt::Key_Down || event->key() == Qt::Key_PageDown) &&
-            row >= model()->rowCount() - 1 && m_table->canFetchMore())
-            runFetch([this] { m_table->fetchMore(); });
+            row >= model()->rowCount() - 1 && rows->canFetchMore())
+            runFetch([rows] { rows->fetchMore(); });
     }
     QTableView::keyPressEvent(event);
 }

@@ -68,7 +68,8 @@ private:
 };
 
 // A grid whose highlighted row is the data source's current row, both ways. Read-only unless it
-// shows a table that can be modified. A table is read as far as it is scrolled, both ways.
+// shows a table that can be modified. Rows read page by page (a table, a paged query) are read
+// as far as the grid is scrolled, both ways.
 class DbGrid : public QTableView {
     Q_OBJECT
 public:

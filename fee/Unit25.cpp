@@ -64,13 +64,18 @@ void TForm25::openShareList() {
     q.open();
 }
 
+// The prescriptions of all years (a million rows after twenty years) in the order they were
+// written, read a page at a time as the grid shows them. The prescription table leads the join,
+// so a page is a range of its identifiers with a few index look-ups per row.
 void TForm25::openPrescriptionList() {
     sql::Query& q = *Data->ZQ60;
     q.close();
-    q.setSql({QStringLiteral("SELECT dEv, dFt, tHrsz, tMuvag, hHa, jNeve, jAnyja"),
-              QStringLiteral("FROM dij"), QStringLiteral("JOIN hanyad ON dij.dHkod = hanyad.hKod"),
-              QStringLiteral("JOIN hrsz   ON hanyad.hHrszkod = hrsz.tKod"),
-              QStringLiteral("JOIN tulaj  ON hanyad.hNevkod = tulaj.jKod")});
+    q.setSql({QStringLiteral("SELECT dEv, dFt, tHrsz, tMuvag, hHa, jNeve, jAnyja, dij.IDd AS IDd"),
+              QStringLiteral("FROM dij"),
+              QStringLiteral("STRAIGHT_JOIN hanyad ON dij.dHkod = hanyad.hKod"),
+              QStringLiteral("STRAIGHT_JOIN hrsz   ON hanyad.hHrszkod = hrsz.tKod"),
+              QStringLiteral("STRAIGHT_JOIN tulaj  ON hanyad.hNevkod = tulaj.jKod")});
+    q.pageByKey(QStringLiteral("IDd"));
     q.open();
 }
 

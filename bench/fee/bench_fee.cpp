@@ -39,6 +39,12 @@ const char* const kPrescriptionList =
     "SELECT dEv, dFt, tHrsz, tMuvag, hHa, jNeve, jAnyja FROM dij "
     "JOIN hanyad ON dij.dHkod = hanyad.hKod JOIN hrsz ON hanyad.hHrszkod = hrsz.tKod "
     "JOIN tulaj ON hanyad.hNevkod = tulaj.jKod;\n";
+// What the window reads of that list: its first page in the order of the rows' identifiers.
+const char* const kPrescriptionFirstPage =
+    "SELECT * FROM (SELECT dEv, dFt, tHrsz, tMuvag, hHa, jNeve, jAnyja, dij.IDd AS IDd FROM dij "
+    "STRAIGHT_JOIN hanyad ON dij.dHkod = hanyad.hKod "
+    "STRAIGHT_JOIN hrsz ON hanyad.hHrszkod = hrsz.tKod "
+    "STRAIGHT_JOIN tulaj ON hanyad.hNevkod = tulaj.jKod) AS paged ORDER BY `IDd` LIMIT 200;\n";
 
 double peakMb() {
     rusage usage{};
@@ -211,6 +217,7 @@ bool openingOfThePrescription() {
     std::printf("Opening \"Előírás\" (both lists)\n");
     Samples program;
     Samples client;
+    Samples clientPage;
     double firstPeak = 0;
     for (int run = 0; run < kRuns; ++run) {
         program.push_back(measure([] {
@@ -220,12 +227,16 @@ bool openingOfThePrescription() {
         if (run == 0)
             firstPeak = peakMb();
         client.push_back(clientRun(QString::fromUtf8(kShareList) + kPrescriptionList));
-        if (client.back().ms < 0 || boxes->failed)
+        clientPage.push_back(clientRun(QString::fromUtf8(kShareList) + kPrescriptionFirstPage));
+        if (client.back().ms < 0 || clientPage.back().ms < 0 || boxes->failed)
             return false;
     }
     printTimes("program: create, show, both lists", program);
     printTimes("mariadb client: the same two results", client);
+    printTimes("mariadb client: shares, first page of the list", clientPage);
     printVerdict("ratio program / client", median(program) / median(client), 2.0, "x");
+    printVerdict("ratio program / client (first page)", median(program) / median(clientPage), 2.0,
+                 "x");
     printVerdict("peak memory after the first opening", firstPeak, 250.0, "MB");
     return true;
 }
@@ -283,8 +294,9 @@ bool prescription() {
     TForm25 window;
     window.show();
     window.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(kYear);
+    const QString firstPage = QString::fromUtf8(kPrescriptionFirstPage);
     Samples pressMake, pressRevoke, make_, revoke_, clientMake, clientRevoke, clientMakeLists,
-        clientRevokeList;
+        clientRevokeList, clientMakePage, clientRevokePage;
     for (int run = 0; run < kRuns; ++run) {
         pressMake.push_back(measure([&] { click(window, "Button2"); }));
         if (boxes->last != QStringLiteral("Elöirás bevitel vége.") || boxes->failed)
@@ -299,8 +311,11 @@ bool prescription() {
         clientRevoke.push_back(clientRun(revoke));
         clientMakeLists.push_back(clientRun(make + shareList + prescriptionList));
         clientRevokeList.push_back(clientRun(revoke + prescriptionList));
-        for (const Sample& sample : {clientMake.back(), clientRevoke.back(), clientMakeLists.back(),
-                                     clientRevokeList.back()})
+        clientMakePage.push_back(clientRun(make + shareList + firstPage));
+        clientRevokePage.push_back(clientRun(revoke + firstPage));
+        for (const Sample& sample :
+             {clientMake.back(), clientRevoke.back(), clientMakeLists.back(),
+              clientRevokeList.back(), clientMakePage.back(), clientRevokePage.back()})
             if (sample.ms < 0)
                 return false;
         if (boxes->failed)
@@ -317,17 +332,24 @@ bool prescription() {
     printVerdict("ratio program / client", median(make_) / median(clientMake), 1.5, "x");
     std::printf(" The press \"Előírás készítés\" (the writes, then both lists read again)\n");
     printTimes("program", pressMake);
-    printTimes("mariadb client, the same statements", clientMakeLists);
+    printTimes("mariadb client, the whole list", clientMakeLists);
+    printTimes("mariadb client, the list's first page", clientMakePage);
     printVerdict("program, median", median(pressMake) / 1000.0, 2.0, "s");
-    printVerdict("ratio program / client", median(pressMake) / median(clientMakeLists), 1.5, "x");
+    printVerdict("ratio program / client (whole list)", median(pressMake) / median(clientMakeLists),
+                 1.5, "x");
+    printVerdict("ratio program / client (first page)", median(pressMake) / median(clientMakePage),
+                 1.5, "x");
     std::printf(" The deletion of \"Előírás visszavonás\"\n");
     printTimes("program", revoke_);
     printTimes("mariadb client", clientRevoke);
     printVerdict("program, median", median(revoke_) / 1000.0, 1.0, "s");
     std::printf(" The press \"Előírás visszavonás\" (the deletion, then the list read again)\n");
     printTimes("program", pressRevoke);
-    printTimes("mariadb client, the same statements", clientRevokeList);
+    printTimes("mariadb client, the whole list", clientRevokeList);
+    printTimes("mariadb client, the list's first page", clientRevokePage);
     printVerdict("program, median", median(pressRevoke) / 1000.0, 1.0, "s");
+    printVerdict("ratio program / client (first page)",
+                 median(pressRevoke) / median(clientRevokePage), 1.5, "x");
     return true;
 }
 

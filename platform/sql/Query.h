@@ -1,7 +1,8 @@
-// A query slot: SQL text by lines with :name parameters, opened for rows or executed.
+// A query slot: SQL text by lines with :name parameters, opened for rows or executed. Its rows are
+// read whole, or page by page in the order of a key when the slot is told to.
 #pragma once
 
-#include "Dataset.h"
+#include "PagedDataset.h"
 #include "Params.h"
 
 #include <QStringList>
@@ -11,12 +12,12 @@ namespace sql {
 
 class Connection;
 
-class Query : public Dataset {
+class Query : public PagedDataset {
     Q_OBJECT
 public:
     Query(Connection& connection, const QString& name, QObject* parent = nullptr);
 
-    // Empties the text (and forgets the parameters).
+    // Empties the text (and forgets the parameters and the paging).
     void clearSql();
     void addSql(const QString& line);
     // Clears the text and adds these lines.
@@ -33,6 +34,14 @@ public:
     // Throws conv::ConversionError when the text is not of that kind.
     void setParamAs(const QString& name, Kind kind, const QString& text);
 
+    // From now on open() reads the rows in the order of `key`, a page at a time, the rest as
+    // the reader moves: key is a whole-number column of the select list, never NULL, whose name
+    // is unique among the columns; rows of one key (a row joined twice) are read together. The
+    // statement is read as a derived table, so it has no ORDER BY or LIMIT of its own and its
+    // parameters are not named :pageKey.
+    void pageByKey(const QString& key);
+    bool paged() const { return !keyField().isEmpty(); }
+
     // Runs a statement that returns rows; the current row is the first.
     void open();
     // Runs any other statement.
@@ -42,7 +51,14 @@ public:
     void refresh();
     quint64 rowsAffected() const { return m_affected; }
 
+protected:
+    RowStore readPage(From from, qint64 key, int limit) override;
+    int countRows() override;
+
 private:
+    // The statement as a derived table, for a page or a count.
+    QString derivedTable() const;
+
     Connection& m_connection;
     QStringList m_lines;
     ParamList m_params;

@@ -12,12 +12,9 @@
 namespace sql {
 namespace {
 
-// Table and column names go into statements as quoted identifiers; they come from the
-// program's own constants or from the server's description of a result, never from input.
+// Table and column names go into statements as quoted identifiers.
 QString quoted(const QString& name) {
-    QString inner = name;
-    inner.replace(QLatin1Char('`'), QLatin1String("``"));
-    return QLatin1Char('`') + inner + QLatin1Char('`');
+    return quotedName(name);
 }
 
 // What a text typed into a field reads as, by the kind of its column; the text itself when it
@@ -66,40 +63,12 @@ QString serverReason(const Error& e) {
 
 Table::Table(Connection& connection, const QString& name, const QString& table, const QString& key,
              QObject* parent)
-    : Dataset(name, parent), m_connection(connection), m_table(table), m_key(key) {}
+    : PagedDataset(name, parent), m_connection(connection), m_table(table) {
+    setKeyField(key);
+}
 
-RowStore Table::read(From from, qint64 key, int limit) {
-    const QString k = quoted(m_key);
-    QString where;
-    QString order = QStringLiteral(" ORDER BY ") + k;
-    switch (from) {
-    case From::First:
-        break;
-    case From::Last:
-        order += QLatin1String(" DESC");
-        break;
-    case From::After:
-        where = QStringLiteral(" WHERE %1 > :key").arg(k);
-        break;
-    case From::Before:
-        where = QStringLiteral(" WHERE %1 < :key").arg(k);
-        order += QLatin1String(" DESC");
-        break;
-    case From::AtLeast:
-        where = QStringLiteral(" WHERE %1 >= :key").arg(k);
-        break;
-    }
-    ParamList params;
-    if (!where.isEmpty())
-        params.setInteger(QStringLiteral("key"), key);
-    RowStore rows;
-    m_connection.run(QStringLiteral("SELECT * FROM %1%2%3 LIMIT %4")
-                         .arg(quoted(m_table), where, order)
-                         .arg(limit),
-                     params, &rows);
-    if (from == From::Last || from == From::Before)
-        rows.reverse();
-    return rows;
+RowStore Table::readPage(From from, qint64 key, int limit) {
+    return readPageOf(m_connection, quoted(m_table), ParamList{}, from, key, limit);
 }
 
 RowStore Table::readRow(qint64 key) {
@@ -107,45 +76,28 @@ RowStore Table::readRow(qint64 key) {
     params.setInteger(QStringLiteral("key"), key);
     RowStore rows;
     m_connection.run(
-        QStringLiteral("SELECT * FROM %1 WHERE %2 = :key").arg(quoted(m_table), quoted(m_key)),
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = :key").arg(quoted(m_table), quoted(keyField())),
         params, &rows);
     return rows;
 }
 
 int Table::keyColumn() const {
-    return fieldIndex(m_key);
+    return fieldIndex(keyField());
 }
 
-std::optional<qint64> Table::keyAt(const RowStore& rows, int row) const {
-    const int column = keyColumn();
-    if (column < 0 || row < 0 || row >= rows.rowCount() || rows.isNull(row, column))
-        return std::nullopt;
-    return rows.value(row, column).toLongLong();
-}
-
-std::optional<qint64> Table::firstKey() const {
-    for (int row = 0; row < loadedRows(); ++row)
-        if (const auto key = keyAt(store(), row))
-            return key;
-    return std::nullopt;
-}
-
-std::optional<qint64> Table::lastKey() const {
-    for (int row = loadedRows() - 1; row >= 0; --row)
-        if (const auto key = keyAt(store(), row))
-            return key;
-    return std::nullopt;
+int Table::countRows() {
+    RowStore rows;
+    m_connection.run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(m_table)), ParamList{},
+                     &rows);
+    return rows.rowCount() > 0 ? rows.value(0, 0).toInt() : 0;
 }
 
 void Table::open() {
     if (active())
         return;
-    RowStore rows = read(From::First);
-    m_atStart = true;
-    m_atEnd = rows.rowCount() < kPageSize;
     m_edits.clear();
     m_state = State::Browse;
-    setResult(std::move(rows));
+    openFirstPage();
     emit stateChanged();
 }
 
@@ -153,7 +105,7 @@ void Table::close() {
     emit discardEdits();
     m_edits.clear();
     m_state = State::Browse;
-    m_atStart = m_atEnd = true;
+    holdWhole();
     clearResult();
     emit stateChanged();
 }
@@ -164,19 +116,7 @@ void Table::refresh() {
         return;
     }
     checkBrowseMode();
-    const std::optional<qint64> current = keyAt(store(), currentRow());
-    const std::optional<qint64> first = firstKey();
-    const int limit = std::max(loadedRows(), kPageSize);
-    RowStore rows =
-        m_atStart || !first ? read(From::First, 0, limit) : read(From::AtLeast, *first, limit);
-    if (!first)
-        m_atStart = true;
-    m_atEnd = rows.rowCount() < limit;
-    int row = currentRow();
-    for (int r = 0; current && r < rows.rowCount(); ++r)
-        if (keyAt(rows, r) == current)
-            row = r;
-    setResult(std::move(rows), row);
+    readAgain();
     emit stateChanged();
 }
 
@@ -185,113 +125,6 @@ void Table::setReadOnly(bool readOnly) {
         cancel();
     m_readOnly = readOnly;
     emit stateChanged();
-}
-
-void Table::fetchMore() {
-    if (!canFetchMore())
-        return;
-    const std::optional<qint64> last = lastKey();
-    RowStore rows = last ? read(From::After, *last) : read(From::First);
-    m_atEnd = rows.rowCount() < kPageSize;
-    if (!last)
-        m_atStart = true;
-    if (isEmpty())
-        setResult(std::move(rows));
-    else
-        appendRows(std::move(rows));
-    trimFront();
-}
-
-void Table::fetchPrior() {
-    if (!canFetchPrior())
-        return;
-    const std::optional<qint64> first = firstKey();
-    if (!first) {
-        m_atStart = true;
-        return;
-    }
-    RowStore rows = read(From::Before, *first);
-    m_atStart = rows.rowCount() < kPageSize;
-    prependRows(std::move(rows));
-    trimBack();
-}
-
-// Rows far behind the reader go, so a long scroll holds a few pages only. The row being edited
-// stays held until it is settled.
-void Table::trimFront() {
-    const int limit = kWindowPages * kPageSize;
-    if (editing() || loadedRows() <= limit)
-        return;
-    m_atStart = false;
-    removeRows(0, loadedRows() - limit);
-}
-
-void Table::trimBack() {
-    const int limit = kWindowPages * kPageSize;
-    if (editing() || loadedRows() <= limit)
-        return;
-    m_atEnd = false;
-    removeRows(limit, loadedRows() - limit);
-}
-
-void Table::loadFirst() {
-    RowStore rows = read(From::First);
-    m_atStart = true;
-    m_atEnd = rows.rowCount() < kPageSize;
-    setResult(std::move(rows), 0);
-}
-
-void Table::loadLast() {
-    RowStore rows = read(From::Last);
-    m_atEnd = true;
-    m_atStart = rows.rowCount() < kPageSize;
-    const int last = rows.rowCount() - 1;
-    setResult(std::move(rows), last);
-}
-
-int Table::recordCount() {
-    if (!active())
-        return 0;
-    if (m_atStart && m_atEnd)
-        return loadedRows();
-    RowStore rows;
-    m_connection.run(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(m_table)), ParamList{},
-                     &rows);
-    return rows.rowCount() > 0 ? rows.value(0, 0).toInt() : 0;
-}
-
-bool Table::find(const QString& field, const QString& text, bool prefix) {
-    const int column = fieldIndex(field);
-    if (column < 0)
-        fieldByName(field); // throws: no such field
-    checkBrowseMode();
-    std::optional<qint64> after;
-    if (m_atStart) {
-        for (int row = 0; row < loadedRows(); ++row) {
-            if (matches(store(), row, column, text, prefix)) {
-                setCurrentRow(row);
-                return true;
-            }
-        }
-        if (m_atEnd)
-            return false;
-        after = lastKey();
-    }
-    // The rest page by page, none of them kept until the row is found.
-    for (;;) {
-        RowStore page = after ? read(From::After, *after) : read(From::First);
-        for (int row = 0; row < page.rowCount(); ++row) {
-            if (matches(page, row, column, text, prefix)) {
-                m_atStart = !after;
-                m_atEnd = page.rowCount() < kPageSize;
-                setResult(std::move(page), row);
-                return true;
-            }
-        }
-        if (page.rowCount() < kPageSize)
-            return false;
-        after = keyAt(page, page.rowCount() - 1);
-    }
 }
 
 QString Table::text(int row, int column) const {
@@ -350,7 +183,7 @@ void Table::insert() {
     requireModify();
     checkBrowseMode();
     m_keyBeforeInsert = keyAt(store(), currentRow());
-    if (!m_atEnd)
+    if (!atEnd())
         loadLast();
     RowStore blank;
     blank.setColumns(columns());
@@ -422,10 +255,10 @@ void Table::post() {
             for (int i = 0; i < names.size(); ++i)
                 assignments << names.at(i) + QStringLiteral(" = ") + values.at(i);
             params.setInteger(QStringLiteral("key"), *current);
-            m_connection.run(
-                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
-                    .arg(quoted(m_table), assignments.join(QStringLiteral(", ")), quoted(m_key)),
-                params, nullptr);
+            m_connection.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :key")
+                                 .arg(quoted(m_table), assignments.join(QStringLiteral(", ")),
+                                      quoted(keyField())),
+                             params, nullptr);
             key = *current;
         } else {
             m_connection.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -487,7 +320,7 @@ void Table::remove() {
             params.setInteger(QStringLiteral("key"), *key);
             try {
                 m_connection.run(QStringLiteral("DELETE FROM %1 WHERE %2 = :key")
-                                     .arg(quoted(m_table), quoted(m_key)),
+                                     .arg(quoted(m_table), quoted(keyField())),
                                  params, nullptr);
             } catch (const Error& e) {
                 throw PostError(PostError::kCode,
@@ -496,9 +329,9 @@ void Table::remove() {
             }
         }
         removeRows(row, 1);
-        if (isEmpty() && !m_atEnd) {
+        if (isEmpty() && !atEnd()) {
             fetchMore();
-        } else if (isEmpty() && !m_atStart) {
+        } else if (isEmpty() && !atStart()) {
             fetchPrior();
             moveCurrent(loadedRows() - 1);
         }

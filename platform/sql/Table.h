@@ -3,8 +3,8 @@
 // be edited in place: insert, edit, post, cancel and delete, each written at once.
 #pragma once
 
-#include "Dataset.h"
 #include "Error.h"
+#include "PagedDataset.h"
 
 #include <map>
 #include <optional>
@@ -20,7 +20,7 @@ public:
     static constexpr unsigned kCode = 90002;
 };
 
-class Table : public Dataset {
+class Table : public PagedDataset {
     Q_OBJECT
 public:
     enum class State { Browse, Edit, Insert };
@@ -31,7 +31,7 @@ public:
           QObject* parent = nullptr);
 
     const QString& tableName() const { return m_table; }
-    const QString& keyField() const { return m_key; }
+    using PagedDataset::keyField;
     // Opens on the first page; the current row is the first row.
     void open();
     // Drops an edit that is not posted.
@@ -43,13 +43,6 @@ public:
     // A read-only table drops an edit that is not posted.
     void setReadOnly(bool readOnly);
     bool canModify() const { return active() && !m_readOnly; }
-
-    bool canFetchMore() const override { return active() && !m_atEnd; }
-    void fetchMore() override;
-    bool canFetchPrior() const override { return active() && !m_atStart; }
-    void fetchPrior() override;
-    // Counts on the server unless every row is held.
-    int recordCount() override;
 
     QString text(int row, int column) const override;
     QVariant value(int row, int column) const override;
@@ -76,10 +69,6 @@ public:
     // Deletes the current row (an inserted row that is not posted is only dropped).
     void remove();
 
-    static constexpr int kPageSize = 200;
-    // Pages held at most while the reader moves through a large table.
-    static constexpr int kWindowPages = 5;
-
 signals:
     void stateChanged();
     // Asks the controls that show the table to hand over a value still being typed.
@@ -90,30 +79,21 @@ signals:
 
 protected:
     void checkBrowseMode() override;
-    void loadFirst() override;
-    void loadLast() override;
-    bool find(const QString& field, const QString& text, bool prefix) override;
+    RowStore readPage(From from, qint64 key, int limit) override;
+    int countRows() override;
+    // The row being edited stays held until it is settled.
+    bool canLetGo() const override { return !editing(); }
 
 private:
-    enum class From { First, Last, After, Before, AtLeast };
-    RowStore read(From from, qint64 key = 0, int limit = kPageSize);
     RowStore readRow(qint64 key);
     int keyColumn() const;
-    std::optional<qint64> keyAt(const RowStore& rows, int row) const;
-    std::optional<qint64> firstKey() const;
-    std::optional<qint64> lastKey() const;
     void requireModify() const;
-    void trimFront();
-    void trimBack();
     void setState(State state);
     [[noreturn]] void refuse(const QString& reason) const;
 
     Connection& m_connection;
     QString m_table;
-    QString m_key;
     bool m_readOnly = false;
-    bool m_atStart = true; // no row before the first row held
-    bool m_atEnd = true;   // no row after the last row held
     State m_state = State::Browse;
     std::map<int, QString> m_edits; // column -> text typed
     std::optional<qint64> m_keyBeforeInsert;

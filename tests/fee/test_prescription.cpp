@@ -7,8 +7,10 @@
 
 #include "testsupport/TestMain.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -275,6 +277,94 @@ private slots:
         QCOMPARE(rowsOfYear("2009"), kRowsOf2009);
         QCOMPARE(adminQuery("SELECT dKod, dEv, dFt FROM dij WHERE dKod < 0 ORDER BY dFt"),
                  (QList<QStringList>{{"-1", QString(), "111.0000"}, {"-5", "2007", "222.0000"}}));
+    }
+
+    // The list of every year read four rows at a time, in the grid at its real size on the
+    // 1280 x 1024 screen: walked down and up by keys, scrolled to its end, every row the statement
+    // returns shown once in the order written (a row of no share left out); read again after a
+    // press, it shows what another tool changed meanwhile.
+    void prescriptionListPagesInTheGrid() {
+        threeSharesAndAnEarlierYear();
+        adminExec("INSERT INTO dij (dKod,dBerlokod,dHkod,dEv,dFt) "
+                  "SELECT seq, NULL, 1 + seq % 4, '2007', IF(seq % 6 = 0, NULL, seq) "
+                  "FROM seq_1_to_30");
+        const auto expected = [] {
+            QStringList fees;
+            for (const QStringList& row :
+                 adminQuery("SELECT dFt FROM dij JOIN hanyad ON dij.dHkod = hanyad.hKod "
+                            "JOIN hrsz ON hanyad.hHrszkod = hrsz.tKod "
+                            "JOIN tulaj ON hanyad.hNevkod = tulaj.jKod ORDER BY IDd"))
+                fees << QString(row.first()).replace('.', ',');
+            return fees;
+        };
+        const QStringList all = expected();
+        QCOMPARE(all.size(), 26);
+        struct PageSize {
+            PageSize() { Data->ZQ60->setPageSize(4); }
+            ~PageSize() { Data->ZQ60->setPageSize(0); }
+        } pageSize;
+        TForm25 w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(w.screen()->availableGeometry().size(), QSize(1280, 1024));
+        w.findChild<QTabWidget*>("PageControl1")->setCurrentIndex(1);
+        app::DbGrid* g = grid(w, "DBGrid2");
+        QVERIFY(g->isVisible());
+        const sql::Dataset& rows = *Data->ZQ60;
+        const auto fee = [&] { return rows.fieldByName("dFt").asString(); };
+        const auto feeShown = [g] {
+            return g->currentIndex().siblingAtColumn(1).data().toString();
+        };
+        g->setFocus();
+        QCOMPARE(rows.loadedRows(), 4);
+
+        const auto key = [&] { return rows.fieldByName("IDd").asInteger(); };
+        QStringList down{fee()};
+        for (int i = 0; i < 60; ++i) {
+            const qint64 before = key();
+            QTest::keyClick(g, Qt::Key_Down);
+            if (key() == before)
+                break;
+            down << fee();
+            QCOMPARE(feeShown(), fee());
+            QVERIFY(rows.loadedRows() <= 6 * 4);
+        }
+        QCOMPARE(down, all);
+        QStringList up{fee()};
+        for (int i = 0; i < 60; ++i) {
+            const qint64 before = key();
+            QTest::keyClick(g, Qt::Key_Up);
+            if (key() == before)
+                break;
+            up.prepend(fee());
+            QCOMPARE(feeShown(), fee());
+        }
+        QCOMPARE(up, all);
+        QVERIFY(!rows.canFetchPrior());
+
+        // Scrolled to the end, the last row written is the grid's last row.
+        for (int i = 0; i < 60 && g->model()->canFetchMore({}); ++i) {
+            g->scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(g->model()->index(g->model()->rowCount() - 1, 1).data().toString(), all.last());
+
+        // Another tool deletes the first row and adds one; revoking a year of no rows reads the
+        // list again.
+        adminExec("DELETE FROM dij ORDER BY IDd LIMIT 1;"
+                  "INSERT INTO dij (dKod,dBerlokod,dHkod,dEv,dFt) VALUES (99,1,2,'2006',4321)");
+        typeInto(w, "Edit1", QStringLiteral("2001"));
+        click(w, "Button5");
+        const QStringList now = expected();
+        QCOMPARE(now.size(), all.size());
+        QCOMPARE(g->model()->rowCount(), 4);
+        QCOMPARE(g->model()->index(0, 1).data().toString(), now.first());
+        QTest::keyClick(g, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(fee(), QStringLiteral("4321,0000"));
+        QCOMPARE(feeShown(), fee());
+        QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(fee(), now.first());
     }
 
     // The refusals in real message boxes, closed with Esc and with the close box.
