@@ -2,6 +2,7 @@
 
 #include "DbWidgets.h"
 #include "ListBehaviours.h"
+#include "OwnerColumns.h"
 #include "Windows.h"
 
 #include "Unit2.h"
@@ -32,26 +33,9 @@ void OwnerPicker::setupPicker(sql::Query& list, sql::DataSource& source, int cli
     app::fixDialog(this, clientWidth, clientHeight);
     m_caption = ui::child<QLabel>(this, "Label18");
 
-    ui::child<app::DbGrid>(this, "DBGrid1")
-        ->setDataSource(&source, {{QStringLiteral("jKod"), QStringLiteral("Kód"), 50},
-                                  {QStringLiteral("jNeve"), QStringLiteral("Neve"), 160},
-                                  {QStringLiteral("jSzul"), QStringLiteral("Szül. év"), 60},
-                                  {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
-                                  {QStringLiteral("jIrszam"), QStringLiteral("Irányitószám")},
-                                  {QStringLiteral("jHelyseg"), QStringLiteral("Helységnév")},
-                                  {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
-                                  {QStringLiteral("jAdoazon"), QStringLiteral("Adóazonositó")},
-                                  {QStringLiteral("IDj"), QStringLiteral("ID")},
-                                  {QStringLiteral("jMegjegyzes"), QStringLiteral("Megjegyzes")}});
+    ui::child<app::DbGrid>(this, "DBGrid1")->setDataSource(&source, app::ownerColumns());
     ui::child<app::DbNavigator>(this, "DBNavigator1")->setDataSource(&source);
-    const QString detailFields[] = {QStringLiteral("IDj"),      QStringLiteral("jKod"),
-                                    QStringLiteral("jNeve"),    QStringLiteral("jSzul"),
-                                    QStringLiteral("jAdoazon"), QStringLiteral("jAnyja"),
-                                    QStringLiteral("jIrszam"),  QStringLiteral("jHelyseg"),
-                                    QStringLiteral("jUtca"),    QStringLiteral("jMegjegyzes")};
-    int n = 0;
-    for (const QString& field : detailFields)
-        ui::child<app::DbText>(this, QStringLiteral("DBText%1").arg(++n))->setField(&source, field);
+    app::bindOwnerDetails(this, &source);
 
     new app::PrefixSearch(
         ui::child<QLineEdit>(this, "Edit1"), ui::child<QPushButton>(this, "Button6"), list,

@@ -3,6 +3,7 @@
 #include "DbWidgets.h"
 #include "Handover.h"
 #include "ListBehaviours.h"
+#include "OwnerColumns.h"
 #include "Unit20.h"
 #include "Unit22.h"
 #include "Windows.h"
@@ -34,27 +35,9 @@ TForm21::TForm21(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
     ui->setupUi(this);
     app::fixDialog(this, 651, 412);
 
-    ui->DBGrid1->setDataSource(Data->DSQ50,
-                               {{QStringLiteral("jKod"), QStringLiteral("Kód"), 50},
-                                {QStringLiteral("jNeve"), QStringLiteral("Neve"), 160},
-                                {QStringLiteral("jSzul"), QStringLiteral("Szül. év"), 60},
-                                {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
-                                {QStringLiteral("jIrszam"), QStringLiteral("Irányitószám")},
-                                {QStringLiteral("jHelyseg"), QStringLiteral("Helységnév")},
-                                {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
-                                {QStringLiteral("jAdoazon"), QStringLiteral("Adóazonositó")},
-                                {QStringLiteral("IDj"), QStringLiteral("ID")},
-                                {QStringLiteral("jMegjegyzes"), QStringLiteral("Megjegyzes")}});
+    ui->DBGrid1->setDataSource(Data->DSQ50, app::ownerColumns());
     ui->DBNavigator1->setDataSource(Data->DSQ50);
-    const QString detailFields[] = {QStringLiteral("IDj"),      QStringLiteral("jKod"),
-                                    QStringLiteral("jNeve"),    QStringLiteral("jSzul"),
-                                    QStringLiteral("jAdoazon"), QStringLiteral("jAnyja"),
-                                    QStringLiteral("jIrszam"),  QStringLiteral("jHelyseg"),
-                                    QStringLiteral("jUtca"),    QStringLiteral("jMegjegyzes")};
-    int n = 0;
-    for (const QString& field : detailFields)
-        ui::child<app::DbText>(this, QStringLiteral("DBText%1").arg(++n))
-            ->setField(Data->DSQ50, field);
+    app::bindOwnerDetails(this, Data->DSQ50);
 
     new app::PrefixSearch(ui->Edit1, ui->Button6, *Data->ZQ50,
                           {agentsStatement(kByName), QStringLiteral("jNeve"),

@@ -2,6 +2,7 @@
 
 #include "DbWidgets.h"
 #include "Handover.h"
+#include "OwnerColumns.h"
 
 #include "Unit2.h"
 #include "ui/Dialogs.h"
@@ -26,23 +27,9 @@ const QStringList& listStatement() {
 
 OwnerList::OwnerList(QDialog* form) : m_caption(ui::child<QLabel>(form, "Label18")) {
     auto* grid = ui::child<app::DbGrid>(form, "DBGrid1");
-    grid->setDataSource(Data->DSQ30,
-                        {{QStringLiteral("jKod"), QStringLiteral("Kód"), 50},
-                         {QStringLiteral("jNeve"), QStringLiteral("Neve"), 160},
-                         {QStringLiteral("jSzul"), QStringLiteral("Szül. év"), 60},
-                         {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
-                         {QStringLiteral("jIrszam"), QStringLiteral("Irányitószám")},
-                         {QStringLiteral("jHelyseg"), QStringLiteral("Helységnév")},
-                         {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
-                         {QStringLiteral("jAdoazon"), QStringLiteral("Adóazonositó")},
-                         {QStringLiteral("IDj"), QStringLiteral("ID")},
-                         {QStringLiteral("jMegjegyzes"), QStringLiteral("Megjegyzes")}});
+    grid->setDataSource(Data->DSQ30, app::ownerColumns());
     ui::child<app::DbNavigator>(form, "DBNavigator1")->setDataSource(Data->DSQ30);
-    const char* const detail[] = {"IDj",    "jKod",    "jNeve",    "jSzul", "jAdoazon",
-                                  "jAnyja", "jIrszam", "jHelyseg", "jUtca", "jMegjegyzes"};
-    for (int i = 0; i < 10; ++i)
-        ui::child<app::DbText>(form, QStringLiteral("DBText%1").arg(i + 1))
-            ->setField(Data->DSQ30, QString::fromLatin1(detail[i]));
+    app::bindOwnerDetails(form, Data->DSQ30);
 
     new app::PrefixSearch(ui::child<QLineEdit>(form, "Edit1"),
                           ui::child<QPushButton>(form, "Button6"), *Data->ZQ30,

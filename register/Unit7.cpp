@@ -1,6 +1,7 @@
 #include "Unit7.h"
 
 #include "Handover.h"
+#include "OwnerColumns.h"
 #include "RowUsage.h"
 #include "Unit6.h"
 #include "ui_Unit7.h"
@@ -27,21 +28,8 @@ TForm7::TForm7(QWidget* parent) : RegisterWindow(parent), ui(std::make_unique<Ui
                   {QStringLiteral("Neve"), QStringLiteral("  ORDER BY jNeve "), kListCaption},
                   {QStringLiteral("Helységnév"), QStringLiteral("  ORDER BY jHelyseg "),
                    QStringLiteral("A lista, \"Település\" szerint")}};
-    spec.columns = {{QStringLiteral("jKod"), QStringLiteral("Kód"), 50},
-                    {QStringLiteral("jNeve"), QStringLiteral("Neve"), 160},
-                    {QStringLiteral("jSzul"), QStringLiteral("Szül. év"), 60},
-                    {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
-                    {QStringLiteral("jIrszam"), QStringLiteral("Irányitószám")},
-                    {QStringLiteral("jHelyseg"), QStringLiteral("Helységnév")},
-                    {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
-                    {QStringLiteral("jAdoazon"), QStringLiteral("Adóazonositó")},
-                    {QStringLiteral("IDj"), QStringLiteral("ID")},
-                    {QStringLiteral("jMegjegyzes"), QStringLiteral("Megjegyzes")}};
-    spec.detailFields = {QStringLiteral("IDj"),      QStringLiteral("jKod"),
-                         QStringLiteral("jNeve"),    QStringLiteral("jSzul"),
-                         QStringLiteral("jAdoazon"), QStringLiteral("jAnyja"),
-                         QStringLiteral("jIrszam"),  QStringLiteral("jHelyseg"),
-                         QStringLiteral("jUtca"),    QStringLiteral("jMegjegyzes")};
+    spec.columns = app::ownerColumns();
+    spec.detailFields = app::ownerDetailFields();
     spec.clientWidth = 650;
     spec.clientHeight = 401;
     setupRegister(spec);
