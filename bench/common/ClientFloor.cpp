@@ -13,21 +13,9 @@ namespace {
 
 // One run of the client over the statements on its standard input; -1 on failure.
 double oneRun(const sql::Settings& settings, const QByteArray& statements) {
-    QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("-N"),
-                          QStringLiteral("-B"), QStringLiteral("--default-character-set=cp1250"),
-                          QStringLiteral("--user=") + settings.user};
-    if (settings.socket.isEmpty())
-        arguments << QStringLiteral("--protocol=tcp") << QStringLiteral("--host=") + settings.host
-                  << QStringLiteral("--port=%1").arg(settings.port);
-    else
-        arguments << QStringLiteral("--socket=") + settings.socket;
-    arguments << settings.database;
 
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!settings.password.isEmpty())
-        environment.insert(QStringLiteral("MYSQL_PWD"), settings.password);
-    client.setProcessEnvironment(environment);
+    const QStringList arguments = readyClient(settings, client);
     client.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
@@ -54,6 +42,23 @@ double bestOf(const sql::Settings& settings, const QByteArray& statements, int r
 }
 
 } // namespace
+
+QStringList readyClient(const sql::Settings& settings, QProcess& client) {
+    QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("-N"),
+                          QStringLiteral("-B"), QStringLiteral("--default-character-set=cp1250"),
+                          QStringLiteral("--user=") + settings.user};
+    if (settings.socket.isEmpty())
+        arguments << QStringLiteral("--protocol=tcp") << QStringLiteral("--host=") + settings.host
+                  << QStringLiteral("--port=%1").arg(settings.port);
+    else
+        arguments << QStringLiteral("--socket=") + settings.socket;
+    arguments << settings.database;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!settings.password.isEmpty())
+        environment.insert(QStringLiteral("MYSQL_PWD"), settings.password);
+    client.setProcessEnvironment(environment);
+    return arguments;
+}
 
 double clientMs(const sql::Settings& settings, const QString& statements, int runs) {
     const double start = bestOf(settings, QByteArrayLiteral("SELECT 1;\n"), runs);

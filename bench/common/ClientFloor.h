@@ -5,8 +5,15 @@
 #include "sql/Settings.h"
 
 #include <QString>
+#include <QStringList>
+
+class QProcess;
 
 namespace bench {
+
+// Readies `client` to run the mariadb client connected like the program (the password in its
+// environment, never on the command line) and returns the client's arguments.
+QStringList readyClient(const sql::Settings& settings, QProcess& client);
 
 // Milliseconds the mariadb client takes to run `statements` (one or more, each ending in ';')
 // and fetch every row, without its start and connection (a run of "SELECT 1;" is taken off).

@@ -5,6 +5,7 @@
 #include "DbWidgets.h"
 #include "Unit2.h"
 #include "Unit30.h"
+#include "benchcommon/ClientFloor.h"
 #include "conv/Conventions.h"
 #include "sql/Error.h"
 #include "ui/Dialogs.h"
@@ -95,20 +96,8 @@ double clientPerStatement(const sql::Settings& settings, const QByteArray& state
     for (int i = 0; i < count; ++i)
         batch.write(statement + ";\n");
     batch.flush();
-    QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("-N"),
-                          QStringLiteral("-B"), QStringLiteral("--default-character-set=cp1250"),
-                          QStringLiteral("--user=") + settings.user};
-    if (settings.socket.isEmpty())
-        arguments << QStringLiteral("--protocol=tcp") << QStringLiteral("--host=") + settings.host
-                  << QStringLiteral("--port=%1").arg(settings.port);
-    else
-        arguments << QStringLiteral("--socket=") + settings.socket;
-    arguments << settings.database;
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!settings.password.isEmpty())
-        environment.insert(QStringLiteral("MYSQL_PWD"), settings.password);
-    client.setProcessEnvironment(environment);
+    const QStringList arguments = bench::readyClient(settings, client);
     client.setStandardInputFile(batch.fileName());
     client.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer t;

@@ -7,6 +7,7 @@
 #include "Unit2.h"
 #include "Unit24.h"
 #include "Unit25.h"
+#include "benchcommon/ClientFloor.h"
 #include "conv/Conventions.h"
 #include "sql/Cp1250.h"
 #include "sql/Error.h"
@@ -173,20 +174,8 @@ Sample clientRun(const QString& sqlText) {
     QTemporaryFile batch;
     if (!batch.open() || batch.write(sql::cp1250::encode(sqlText)) < 0 || !batch.flush())
         return {};
-    QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("-N"),
-                          QStringLiteral("-B"), QStringLiteral("--default-character-set=cp1250"),
-                          QStringLiteral("--user=") + settings.user};
-    if (settings.socket.isEmpty())
-        arguments << QStringLiteral("--protocol=tcp") << QStringLiteral("--host=") + settings.host
-                  << QStringLiteral("--port=%1").arg(settings.port);
-    else
-        arguments << QStringLiteral("--socket=") + settings.socket;
-    arguments << settings.database;
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!settings.password.isEmpty())
-        environment.insert(QStringLiteral("MYSQL_PWD"), settings.password);
-    client.setProcessEnvironment(environment);
+    const QStringList arguments = bench::readyClient(settings, client);
     client.setStandardInputFile(batch.fileName());
     client.setStandardOutputFile(QProcess::nullDevice());
     return measureRun(

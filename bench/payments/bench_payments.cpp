@@ -6,6 +6,7 @@
 #include "Unit2.h"
 #include "Unit26.h"
 #include "Unit34.h"
+#include "benchcommon/ClientFloor.h"
 #include "conv/Conventions.h"
 #include "sql/Error.h"
 #include "sql/Query.h"
@@ -79,15 +80,6 @@ QString single(const QString& statement) {
 // the client failed. Values in the batch are whole numbers and a date read from the database.
 double clientMs(const QByteArray& statements) {
     const sql::Settings settings = sql::Settings::fromEnvironment();
-    QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("-N"),
-                          QStringLiteral("-B"), QStringLiteral("--default-character-set=cp1250"),
-                          QStringLiteral("--user=") + settings.user};
-    if (settings.socket.isEmpty())
-        arguments << QStringLiteral("--protocol=tcp") << QStringLiteral("--host=") + settings.host
-                  << QStringLiteral("--port=%1").arg(settings.port);
-    else
-        arguments << QStringLiteral("--socket=") + settings.socket;
-    arguments << settings.database;
     QTemporaryFile batch;
     if (!batch.open())
         return -1;
@@ -95,10 +87,7 @@ double clientMs(const QByteArray& statements) {
                 "SELECT TIMESTAMPDIFF(MICROSECOND, @t, NOW(6));\n");
     batch.flush();
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!settings.password.isEmpty())
-        environment.insert(QStringLiteral("MYSQL_PWD"), settings.password);
-    client.setProcessEnvironment(environment);
+    const QStringList arguments = bench::readyClient(settings, client);
     client.setStandardInputFile(batch.fileName());
     client.start(QStringLiteral("mariadb"), arguments);
     if (!client.waitForFinished(120000) || client.exitCode() != 0)

@@ -1,6 +1,7 @@
 // Times 1 000 query-slot round trips (close, set the text, two parameters, open, read a field)
 // against the same 1 000 statements run by the mariadb client in one batch, in the same run.
 // The database is the one TAVRELO_DB_* names (bench/run fills it with the large register).
+#include "benchcommon/ClientFloor.h"
 #include "conv/Conventions.h"
 #include "sql/Connection.h"
 #include "sql/Error.h"
@@ -90,21 +91,9 @@ QByteArray batchText(const std::vector<Key>& keys) {
 // One run of the mariadb client over the batch, connecting like the program (TCP, cp1250);
 // -1 when the client failed.
 double clientBatch(const sql::Settings& settings, const QString& batchFile) {
-    QStringList arguments{QStringLiteral("--no-defaults"), QStringLiteral("-N"),
-                          QStringLiteral("-B"), QStringLiteral("--default-character-set=cp1250"),
-                          QStringLiteral("--user=") + settings.user};
-    if (settings.socket.isEmpty())
-        arguments << QStringLiteral("--protocol=tcp") << QStringLiteral("--host=") + settings.host
-                  << QStringLiteral("--port=%1").arg(settings.port);
-    else
-        arguments << QStringLiteral("--socket=") + settings.socket;
-    arguments << settings.database;
 
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!settings.password.isEmpty())
-        environment.insert(QStringLiteral("MYSQL_PWD"), settings.password);
-    client.setProcessEnvironment(environment);
+    const QStringList arguments = bench::readyClient(settings, client);
     client.setStandardInputFile(batchFile);
     client.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer timer;
