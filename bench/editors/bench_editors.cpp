@@ -6,6 +6,7 @@
 #include "Unit2.h"
 #include "Unit30.h"
 #include "benchcommon/ClientFloor.h"
+#include "benchcommon/WindowBench.h"
 #include "conv/Conventions.h"
 #include "sql/Error.h"
 #include "ui/Dialogs.h"
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+using bench::PrintedBoxes;
 
 constexpr double kOpenTarget = 300;
 constexpr double kLastTarget = 300;
@@ -69,18 +72,6 @@ double statusMb(const char* field) {
                    1024.0;
     return -1;
 }
-
-class PrintedBoxes : public ui::MessageService {
-public:
-    void information(QWidget*, const QString& t) override {
-        std::printf("  [box] %s\n", qPrintable(t));
-    }
-    ui::Confirm confirm(QWidget*, const QString&) override { return ui::Confirm::Yes; }
-    bool question(QWidget*, const QString&) override { return false; }
-    void error(QWidget*, const QString& t) override {
-        std::printf("  [error] %s\n", qPrintable(t));
-    }
-};
 
 QToolButton* navButton(QWidget& w, const char* name) {
     return w.findChild<app::DbNavigator*>(QStringLiteral("DBNavigator1"))
@@ -228,7 +219,7 @@ void dij() {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ui::setMessageService(std::make_unique<PrintedBoxes>());
+    ui::setMessageService(std::make_unique<PrintedBoxes>(false));
     conv::installProcessWide();
     try {
         Data = new TData();

@@ -7,6 +7,7 @@
 #include "Unit26.h"
 #include "Unit34.h"
 #include "benchcommon/ClientFloor.h"
+#include "benchcommon/WindowBench.h"
 #include "conv/Conventions.h"
 #include "sql/Error.h"
 #include "sql/Query.h"
@@ -25,6 +26,8 @@
 #include <vector>
 
 namespace {
+
+using bench::PrintedBoxes;
 
 constexpr int kRuns = 7;
 
@@ -56,18 +59,6 @@ std::vector<double> measure(const std::function<double()>& run) {
 double elapsedMs(const QElapsedTimer& t) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
-
-class PrintedBoxes : public ui::MessageService {
-public:
-    void information(QWidget*, const QString& t) override {
-        std::printf("  [box] %s\n", qPrintable(t));
-    }
-    ui::Confirm confirm(QWidget*, const QString&) override { return ui::Confirm::Yes; }
-    bool question(QWidget*, const QString&) override { return true; }
-    void error(QWidget*, const QString& t) override {
-        std::printf("  [error] %s\n", qPrintable(t));
-    }
-};
 
 QString single(const QString& statement) {
     sql::Query q(Data->ZCon1, QStringLiteral("bench"));

@@ -1,12 +1,13 @@
 // Times the lot and owner registers on a large register: opening, one search keystroke, one save.
 // Prints figures; the database is the one TAVRELO_DB_* names (bench/run fills it).
 #include "Handover.h"
-#include "benchcommon/ClientFloor.h"
 #include "Unit2.h"
 #include "Unit4.h"
 #include "Unit5.h"
 #include "Unit6.h"
 #include "Unit7.h"
+#include "benchcommon/ClientFloor.h"
+#include "benchcommon/WindowBench.h"
 #include "conv/Conventions.h"
 #include "ui/Dialogs.h"
 
@@ -22,33 +23,8 @@
 
 namespace {
 
-// Runs an action a few times; prints the first run and the median of the rest in milliseconds.
-void measure(const char* what, const std::function<void()>& action, int runs = 6) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        action();
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    const double first = ms.front();
-    ms.erase(ms.begin());
-    std::sort(ms.begin(), ms.end());
-    std::printf("  %-32s first %7.1f ms   then median %7.1f ms (min %.1f, max %.1f)\n", what, first,
-                ms[ms.size() / 2], ms.front(), ms.back());
-}
-
-class PrintedBoxes : public ui::MessageService {
-public:
-    void information(QWidget*, const QString& t) override {
-        std::printf("  [box] %s\n", qPrintable(t));
-    }
-    ui::Confirm confirm(QWidget*, const QString&) override { return ui::Confirm::Yes; }
-    bool question(QWidget*, const QString&) override { return true; }
-    void error(QWidget*, const QString& t) override {
-        std::printf("  [error] %s\n", qPrintable(t));
-    }
-};
+using bench::measure;
+using bench::PrintedBoxes;
 
 void set(QWidget& w, const char* edit, const QString& text) {
     w.findChild<QLineEdit*>(QString::fromLatin1(edit))->setText(text);

@@ -6,6 +6,7 @@
 #include "Unit2.h"
 #include "Unit8.h"
 #include "Unit9.h"
+#include "benchcommon/WindowBench.h"
 #include "conv/Conventions.h"
 #include "report/PreviewDialog.h"
 #include "sql/Settings.h"
@@ -26,33 +27,8 @@
 
 namespace {
 
-// Runs an action a few times; prints the first run and the median of the rest in milliseconds.
-void measure(const char* what, const std::function<void()>& action, int runs = 6) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        action();
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    const double first = ms.front();
-    ms.erase(ms.begin());
-    std::sort(ms.begin(), ms.end());
-    std::printf("  %-44s first %7.1f ms   then median %7.1f ms (min %.1f, max %.1f)\n", what, first,
-                ms[ms.size() / 2], ms.front(), ms.back());
-}
-
-class PrintedBoxes : public ui::MessageService {
-public:
-    void information(QWidget*, const QString& t) override {
-        std::printf("  [box] %s\n", qPrintable(t));
-    }
-    ui::Confirm confirm(QWidget*, const QString&) override { return ui::Confirm::Yes; }
-    bool question(QWidget*, const QString&) override { return true; }
-    void error(QWidget*, const QString& t) override {
-        std::printf("  [error] %s\n", qPrintable(t));
-    }
-};
+using bench::measure;
+using bench::PrintedBoxes;
 
 QString value(const char* sql) {
     sql::Query q(Data->ZCon1, QStringLiteral("bench"));
