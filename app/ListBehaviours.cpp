@@ -23,13 +23,11 @@ void reopen(sql::Query& slot, const QStringList& lines) {
 PrefixSearch::PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Query& slot,
                            ListDefault list, QLabel* caption)
     : PrefixSearch(
-          edit, button, slot,
-          [&slot, statement = list.statement] { reopen(slot, statement); },
+          edit, button, slot, [&slot, statement = list.statement] { reopen(slot, statement); },
           list.searchField, list.caption, caption) {}
 
 PrefixSearch::PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Dataset& rows,
-                           Reread reread, QString searchField, QString captionText,
-                           QLabel* caption)
+                           Reread reread, QString searchField, QString captionText, QLabel* caption)
     : QObject(edit), m_edit(edit), m_rows(rows), m_reread(std::move(reread)),
       m_searchField(std::move(searchField)), m_captionText(std::move(captionText)),
       m_caption(caption) {

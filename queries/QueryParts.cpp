@@ -13,8 +13,7 @@ QVariant allLotsArea() {
     return q.fieldByName(QStringLiteral("sum_ha")).value();
 }
 
-const QString kByOwnerName =
-    QStringLiteral("ORDER BY jNeve, jNeve COLLATE utf8mb4_bin, jKod");
+const QString kByOwnerName = QStringLiteral("ORDER BY jNeve, jNeve COLLATE utf8mb4_bin, jKod");
 
 std::vector<app::GridColumn> yearShareColumns() {
     std::vector<app::GridColumn> columns = {
@@ -36,20 +35,19 @@ std::vector<app::GridColumn> yearShareColumns() {
         {QStringLiteral("jHelyseg"), QStringLiteral("Helység"), 100},
         {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
         {QStringLiteral("jAdoazon"), QStringLiteral("Adoazon")}};
-    for (const char* field :
-         {"IDh", "hKod", "hBERLOkod", "hHRSZkod", "hNEVkod", "hHa", "hAk", "hDij", "hMegjegyzes",
-          "IDt", "tKod", "tBERLOKod", "tAK", "tHanyad", "tMegjegyzes", "IDj", "jKod", "jBERLOKod",
-          "jMegjegyzes"})
+    for (const char* field : {"IDh", "hKod", "hBERLOkod", "hHRSZkod", "hNEVkod", "hHa", "hAk",
+                              "hDij", "hMegjegyzes", "IDt", "tKod", "tBERLOKod", "tAK", "tHanyad",
+                              "tMegjegyzes", "IDj", "jKod", "jBERLOKod", "jMegjegyzes"})
         columns.push_back({QLatin1String(field), QLatin1String(field)});
     return columns;
 }
 
 void bindLotPage(QWidget* form, sql::DataSource* source) {
-    const QString lotFields[] = {
-        QStringLiteral("tHRSZ"),   QStringLiteral("IDt"),       QStringLiteral("tKod"),
-        QStringLiteral("tTelepules"), QStringLiteral("tFekves"), QStringLiteral("tHA"),
-        QStringLiteral("tAK"),     QStringLiteral("tHanyad"),   QStringLiteral("tBERLOKod"),
-        QStringLiteral("tMegjegyzes")};
+    const QString lotFields[] = {QStringLiteral("tHRSZ"),     QStringLiteral("IDt"),
+                                 QStringLiteral("tKod"),      QStringLiteral("tTelepules"),
+                                 QStringLiteral("tFekves"),   QStringLiteral("tHA"),
+                                 QStringLiteral("tAK"),       QStringLiteral("tHanyad"),
+                                 QStringLiteral("tBERLOKod"), QStringLiteral("tMegjegyzes")};
     int n = 0;
     for (const QString& field : lotFields)
         ui::child<app::DbText>(form, QStringLiteral("DBText%1").arg(++n))->setField(source, field);

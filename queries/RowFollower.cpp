@@ -3,6 +3,8 @@
 #include "sql/Dataset.h"
 #include "ui/Dialogs.h"
 
+#include <QWidget>
+
 RowFollower::RowFollower(sql::Dataset& rows, QString keyField, std::function<void()> show,
                          QWidget* window)
     : QObject(window), m_rows(rows), m_keyField(std::move(keyField)), m_show(std::move(show)),

@@ -22,8 +22,7 @@ public:
     // `show` reads the details of the current row of `rows`, told apart by `keyField`. A move
     // of the row (grid, navigator, keyboard, search, re-sort) runs it under the standard error
     // guard of `window`.
-    RowFollower(sql::Dataset& rows, QString keyField, std::function<void()> show,
-                QWidget* window);
+    RowFollower(sql::Dataset& rows, QString keyField, std::function<void()> show, QWidget* window);
 
     // Reads the details unless they are those of the current row already; throws what `show`
     // throws. Nothing while the list is closed.

@@ -26,18 +26,17 @@ TForm13::TForm13(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
     ui->setupUi(this);
     app::fixDialog(this, 689, 503);
 
-    ui->DBGrid1->setDataSource(Data->DSQ20,
-                               {{QStringLiteral("tHRSZ"), QStringLiteral("HRSZ"), 80},
-                                {QStringLiteral("tKod"), QStringLiteral("Kód"), 50},
-                                {QStringLiteral("tTelepules"), QStringLiteral("Település"), 120},
-                                {QStringLiteral("tHA"), QStringLiteral("HA"), 80},
-                                {QStringLiteral("IDt"), QStringLiteral("ID"), 50},
-                                {QStringLiteral("tAK"), QStringLiteral("AK"), 70},
-                                {QStringLiteral("tFekves"), QStringLiteral("Fekvés"), 90},
-                                {QStringLiteral("tHanyad"), QStringLiteral("Hányad"), 60},
-                                {QStringLiteral("tBERLOKod"), QStringLiteral("Bérlökód"), 60},
-                                {QStringLiteral("tMegjegyzes"), QStringLiteral("Megjegyzés"),
-                                 160}});
+    ui->DBGrid1->setDataSource(
+        Data->DSQ20, {{QStringLiteral("tHRSZ"), QStringLiteral("HRSZ"), 80},
+                      {QStringLiteral("tKod"), QStringLiteral("Kód"), 50},
+                      {QStringLiteral("tTelepules"), QStringLiteral("Település"), 120},
+                      {QStringLiteral("tHA"), QStringLiteral("HA"), 80},
+                      {QStringLiteral("IDt"), QStringLiteral("ID"), 50},
+                      {QStringLiteral("tAK"), QStringLiteral("AK"), 70},
+                      {QStringLiteral("tFekves"), QStringLiteral("Fekvés"), 90},
+                      {QStringLiteral("tHanyad"), QStringLiteral("Hányad"), 60},
+                      {QStringLiteral("tBERLOKod"), QStringLiteral("Bérlökód"), 60},
+                      {QStringLiteral("tMegjegyzes"), QStringLiteral("Megjegyzés"), 160}});
     ui->DBNavigator1->setDataSource(Data->DSQ20);
     ui->DBGrid2->setDataSource(Data->DSQ10, TForm8::shareColumns());
     ui->DBNavigator2->setDataSource(Data->DSQ10);
@@ -46,8 +45,8 @@ TForm13::TForm13(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
     app::setComputedEdit(ui->Edit3);
 
     // The share page and the lot total stand on the lot marked in the list, however it moved.
-    m_follower = new RowFollower(*Data->ZQ20, QStringLiteral("tKod"), [this] { showShares(); },
-                                 this);
+    m_follower = new RowFollower(
+        *Data->ZQ20, QStringLiteral("tKod"), [this] { showShares(); }, this);
     auto* search = new app::PrefixSearch(
         ui->Edit2, ui->Button1, *Data->ZQ20, [this] { readLots(kByLotNumber); },
         QStringLiteral("tHRSZ"), kLotNumberCaption, ui->Label6);
@@ -57,16 +56,16 @@ TForm13::TForm13(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
             readLots(orderBy);
             m_follower->follow();
         },
-        std::vector<app::SortColumn>{
-            {QStringLiteral("HRSZ"), kByLotNumber, kLotNumberCaption},
-            {QStringLiteral("Kód"), QStringLiteral("ORDER BY tkod"),
-             QStringLiteral("A lista, \"Sorszám\" szerint")},
-            {QStringLiteral("Település"), QStringLiteral("ORDER BY tTelepules"),
-             QStringLiteral("A lista, \"Helységnév\" szerint")},
-            {QStringLiteral("HA"), QStringLiteral("ORDER BY tHA"),
-             QStringLiteral("A lista, \"ha,m2\" szerint")},
-            {QStringLiteral("ID"), QStringLiteral("ORDER BY IDt"),
-             QStringLiteral("A lista, \"ID\" szerint")}},
+        std::vector<app::SortColumn>{{QStringLiteral("HRSZ"), kByLotNumber, kLotNumberCaption},
+                                     {QStringLiteral("Kód"), QStringLiteral("ORDER BY tkod"),
+                                      QStringLiteral("A lista, \"Sorszám\" szerint")},
+                                     {QStringLiteral("Település"),
+                                      QStringLiteral("ORDER BY tTelepules"),
+                                      QStringLiteral("A lista, \"Helységnév\" szerint")},
+                                     {QStringLiteral("HA"), QStringLiteral("ORDER BY tHA"),
+                                      QStringLiteral("A lista, \"ha,m2\" szerint")},
+                                     {QStringLiteral("ID"), QStringLiteral("ORDER BY IDt"),
+                                      QStringLiteral("A lista, \"ID\" szerint")}},
         ui->Label6);
     connect(ui->DBGrid1, &app::DbGrid::titleClicked, this,
             [this](const QString& title) { ui::guarded(this, [&] { DBGrid1TitleClick(title); }); });

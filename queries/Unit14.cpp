@@ -52,11 +52,11 @@ TForm14::TForm14(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
     app::setComputedEdit(ui->Edit4);
 
     // The share page and the totals stand on the owner marked in the list, however it moved.
-    m_follower = new RowFollower(*Data->ZQ30, QStringLiteral("jKod"), [this] { showShares(); },
-                                 this);
-    auto* search = new app::PrefixSearch(ui->Edit2, ui->Button1, *Data->ZQ30,
-                                         [this] { readOwners(); }, QStringLiteral("jNeve"),
-                                         QString(), nullptr);
+    m_follower = new RowFollower(
+        *Data->ZQ30, QStringLiteral("jKod"), [this] { showShares(); }, this);
+    auto* search = new app::PrefixSearch(
+        ui->Edit2, ui->Button1, *Data->ZQ30, [this] { readOwners(); }, QStringLiteral("jNeve"),
+        QString(), nullptr);
     search->setAfterSearch([this] { m_follower->follow(); });
 
     connect(ui->Button5, &QPushButton::clicked, this,
@@ -86,17 +86,16 @@ void TForm14::readOwners() {
     m_year = ui->Edit5->text();
     sql::Query& q = *Data->ZQ30;
     q.close();
-    q.setSql({QStringLiteral("SELECT jNeve, tHRSZ, hHanyada, hHanyad,"),
-              QStringLiteral("ROUND( SUM(tHA * hHanyada/hHanyad),4) AS nev_ossz_ha,   "
-                             "ROUND( SUM(dFt),0) AS nev_ossz_Ft,"),
-              QStringLiteral("jHelyseg,jUtca, tHA, tTelepules, hKod, tKod, jKod, hHRSZkod, "
-                             "hNEVkod,  hBERLOkod, jSzul, jAnyja, jIrszam, tMuvag"),
-              QStringLiteral("FROM tulaj"),
-              QStringLiteral("JOIN hanyad ON tulaj.jkod = hanyad.hNEVkod"),
-              QStringLiteral("JOIN hrsz   ON hrsz.tkod  = hanyad.hHRSZkod"),
-              QStringLiteral("JOIN dij ON dij.dHkod = hanyad.hKod"),
-              QStringLiteral("WHERE dEv = :p1"), QStringLiteral("GROUP BY jKod"),
-              queries::kByOwnerName});
+    q.setSql(
+        {QStringLiteral("SELECT jNeve, tHRSZ, hHanyada, hHanyad,"),
+         QStringLiteral("ROUND( SUM(tHA * hHanyada/hHanyad),4) AS nev_ossz_ha,   "
+                        "ROUND( SUM(dFt),0) AS nev_ossz_Ft,"),
+         QStringLiteral("jHelyseg,jUtca, tHA, tTelepules, hKod, tKod, jKod, hHRSZkod, "
+                        "hNEVkod,  hBERLOkod, jSzul, jAnyja, jIrszam, tMuvag"),
+         QStringLiteral("FROM tulaj"), QStringLiteral("JOIN hanyad ON tulaj.jkod = hanyad.hNEVkod"),
+         QStringLiteral("JOIN hrsz   ON hrsz.tkod  = hanyad.hHRSZkod"),
+         QStringLiteral("JOIN dij ON dij.dHkod = hanyad.hKod"), QStringLiteral("WHERE dEv = :p1"),
+         QStringLiteral("GROUP BY jKod"), queries::kByOwnerName});
     q.setParamAs(QStringLiteral("p1"), sql::Kind::Text, m_year);
     q.open();
 }

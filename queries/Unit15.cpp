@@ -30,20 +30,18 @@ TForm15::TForm15(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
     ui->setupUi(this);
     app::fixDialog(this, 688, 506);
 
-    ui->DBGrid1->setDataSource(Data->DSQ30,
-                               {{QStringLiteral("jNeve"), QStringLiteral("Jogosult neve"), 170},
-                                {QStringLiteral("hHanyada"), QStringLiteral("Hányada"), 60},
-                                {QStringLiteral("hHanyad"), QStringLiteral("Hányad"), 60},
-                                {QStringLiteral("nev_ossz_ha"), QStringLiteral("ha,m2"), 80,
-                                 false, 4},
-                                {QStringLiteral("nev_ossz_Ft"), QStringLiteral("Ft"), 80, false,
-                                 0},
-                                {QStringLiteral("jHelyseg"), QStringLiteral("Helység"), 100},
-                                {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
-                                {QStringLiteral("jSzul"), QStringLiteral("Szül.év"), 55},
-                                {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
-                                {QStringLiteral("jIrszam"), QStringLiteral("Ir.szám"), 55},
-                                {QStringLiteral("jKod"), QStringLiteral("jKod")}});
+    ui->DBGrid1->setDataSource(
+        Data->DSQ30, {{QStringLiteral("jNeve"), QStringLiteral("Jogosult neve"), 170},
+                      {QStringLiteral("hHanyada"), QStringLiteral("Hányada"), 60},
+                      {QStringLiteral("hHanyad"), QStringLiteral("Hányad"), 60},
+                      {QStringLiteral("nev_ossz_ha"), QStringLiteral("ha,m2"), 80, false, 4},
+                      {QStringLiteral("nev_ossz_Ft"), QStringLiteral("Ft"), 80, false, 0},
+                      {QStringLiteral("jHelyseg"), QStringLiteral("Helység"), 100},
+                      {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
+                      {QStringLiteral("jSzul"), QStringLiteral("Szül.év"), 55},
+                      {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
+                      {QStringLiteral("jIrszam"), QStringLiteral("Ir.szám"), 55},
+                      {QStringLiteral("jKod"), QStringLiteral("jKod")}});
     ui->DBNavigator1->setDataSource(Data->DSQ30);
     ui->DBGrid2->setDataSource(Data->DSQ10, queries::yearShareColumns());
     ui->DBNavigator2->setDataSource(Data->DSQ10);
@@ -53,8 +51,8 @@ TForm15::TForm15(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TFo
 
     // The share page and the owner's totals stand on the owner marked in the list, however it
     // moved.
-    m_follower = new RowFollower(*Data->ZQ30, QStringLiteral("jKod"), [this] { showShares(); },
-                                 this);
+    m_follower = new RowFollower(
+        *Data->ZQ30, QStringLiteral("jKod"), [this] { showShares(); }, this);
     connect(ui->Button1, &QPushButton::clicked, this,
             [this] { ui::guarded(this, [this] { Button1Click(); }); });
     connect(ui->Button5, &QPushButton::clicked, this,
@@ -151,18 +149,20 @@ void TForm15::showShares() {
 void TForm15::f_nevosszes1() {
     sql::Query& q = *Data->ZQ13;
     q.close();
-    q.setSql({QStringLiteral("SELECT ROUND(SUM( tHA * hHanyada / hHanyad ),4) AS nev_ossz_ha, "
-                             "ROUND(SUM( dFt),0) AS nev_ossz_Ft"),
-              QStringLiteral("FROM hanyad"),
-              QStringLiteral("JOIN hrsz  ON hrsz.tkod = hanyad.hHRSZkod"),
-              QStringLiteral("JOIN dij ON dij.dHkod = hanyad.hKod"),
-              QStringLiteral("WHERE ( hNEVkod = :p1 ) AND ( tTelepules = :p2 ) AND ( dEv = :p3 )")});
+    q.setSql(
+        {QStringLiteral("SELECT ROUND(SUM( tHA * hHanyada / hHanyad ),4) AS nev_ossz_ha, "
+                        "ROUND(SUM( dFt),0) AS nev_ossz_Ft"),
+         QStringLiteral("FROM hanyad"), QStringLiteral("JOIN hrsz  ON hrsz.tkod = hanyad.hHRSZkod"),
+         QStringLiteral("JOIN dij ON dij.dHkod = hanyad.hKod"),
+         QStringLiteral("WHERE ( hNEVkod = :p1 ) AND ( tTelepules = :p2 ) AND ( dEv = :p3 )")});
     q.setParamAs(QStringLiteral("p1"), sql::Kind::Integer, markedOwner());
     q.setParamAs(QStringLiteral("p2"), sql::Kind::Text, m_settlement);
     q.setParamAs(QStringLiteral("p3"), sql::Kind::Text, m_year);
     q.open();
-    ui->Edit3->setText(conv::displayNumber(q.fieldByName(QStringLiteral("nev_ossz_ha")).value(), 4));
-    ui->Edit4->setText(conv::displayNumber(q.fieldByName(QStringLiteral("nev_ossz_Ft")).value(), 0));
+    ui->Edit3->setText(
+        conv::displayNumber(q.fieldByName(QStringLiteral("nev_ossz_ha")).value(), 4));
+    ui->Edit4->setText(
+        conv::displayNumber(q.fieldByName(QStringLiteral("nev_ossz_Ft")).value(), 0));
 }
 
 // The detailed list (owners with their shares) or the summary, for the settlement and year
