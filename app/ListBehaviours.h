@@ -38,7 +38,8 @@ public:
 
     PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Query& slot, ListDefault list,
                  QLabel* caption);
-    // A list whose statement `reread` issues; `searchField` and `captionText` as in ListDefault.
+    // A list read again by `reread` (its own statement); `searchField` and `captionText` as in
+    // ListDefault.
     PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Dataset& rows, Reread reread,
                  QString searchField, QString captionText, QLabel* caption);
     // Runs after each search, once the list stands on the row found.
