@@ -2,6 +2,7 @@
 
 #include "KeyFilters.h"
 
+#include "conv/Conventions.h"
 #include "ui/Dialogs.h"
 #include "ui/Wiring.h"
 
@@ -124,10 +125,20 @@ int GridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    const GridColumn& column = m_columns[static_cast<size_t>(index.column())];
+    if (role == Qt::TextAlignmentRole && column.decimals >= 0)
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     const int field = m_fieldOf[static_cast<size_t>(index.column())];
-    return field < 0 ? QVariant() : QVariant(m_source.dataset().text(index.row(), field));
+    if (field < 0)
+        return {};
+    const sql::Dataset& rows = m_source.dataset();
+    if (role == Qt::DisplayRole && column.decimals >= 0 && !rows.isNull(index.row(), field))
+        return conv::displayNumber(rows.value(index.row(), field), column.decimals);
+    return rows.text(index.row(), field);
 }
 
 sql::Kind GridModel::kindOf(int column) const {

@@ -34,6 +34,7 @@ struct GridColumn {
     QString title;         // empty: the field's name as the rows name it
     int width = 0;         // pixels; 0 for the grid's default
     bool optional = false; // the rows may lack the field: the column then stays empty
+    int decimals = -1;     // 0 or more: a figure, right-aligned in the number display format
 };
 
 class DbGrid;

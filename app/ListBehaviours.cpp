@@ -22,17 +22,27 @@ void reopen(sql::Query& slot, const QStringList& lines) {
 
 PrefixSearch::PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Query& slot,
                            ListDefault list, QLabel* caption)
-    : QObject(edit), m_edit(edit), m_slot(slot), m_list(std::move(list)), m_caption(caption) {
+    : PrefixSearch(
+          edit, button, slot, [&slot, statement = list.statement] { reopen(slot, statement); },
+          list.searchField, list.caption, caption) {}
+
+PrefixSearch::PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Dataset& rows,
+                           Reread reread, QString searchField, QString captionText, QLabel* caption)
+    : QObject(edit), m_edit(edit), m_rows(rows), m_reread(std::move(reread)),
+      m_searchField(std::move(searchField)), m_captionText(std::move(captionText)),
+      m_caption(caption) {
     edit->installEventFilter(this);
     QObject::connect(button, &QAbstractButton::clicked, this,
                      [this] { ui::guarded(m_edit, [this] { run(m_edit->text()); }); });
 }
 
 void PrefixSearch::run(const QString& text) {
-    reopen(m_slot, m_list.statement);
-    m_slot.locate(m_list.searchField, text);
+    m_reread();
+    m_rows.locate(m_searchField, text);
     if (m_caption)
-        m_caption->setText(m_list.caption);
+        m_caption->setText(m_captionText);
+    if (m_after)
+        m_after();
 }
 
 bool PrefixSearch::eventFilter(QObject* watched, QEvent* event) {

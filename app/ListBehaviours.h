@@ -33,8 +33,17 @@ void reopen(sql::Query& slot, const QStringList& lines);
 class PrefixSearch : public QObject {
     Q_OBJECT
 public:
+    // Reads the list again in its default order (a statement with parameters of its own).
+    using Reread = std::function<void()>;
+
     PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Query& slot, ListDefault list,
                  QLabel* caption);
+    // A list read again by `reread` (its own statement); `searchField` and `captionText` as in
+    // ListDefault.
+    PrefixSearch(QLineEdit* edit, QAbstractButton* button, sql::Dataset& rows, Reread reread,
+                 QString searchField, QString captionText, QLabel* caption);
+    // Runs after each search, once the list stands on the row found.
+    void setAfterSearch(std::function<void()> after) { m_after = std::move(after); }
     // The search steps with this text.
     void run(const QString& text);
 
@@ -43,9 +52,12 @@ protected:
 
 private:
     QLineEdit* m_edit;
-    sql::Query& m_slot;
-    ListDefault m_list;
+    sql::Dataset& m_rows;
+    Reread m_reread;
+    QString m_searchField;
+    QString m_captionText;
     QLabel* m_caption;
+    std::function<void()> m_after;
 };
 
 // Column title -> sort line -> caption; titles not in the table do nothing.

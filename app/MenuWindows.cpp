@@ -2,6 +2,10 @@
 
 // One line per window the menu opens (sorted by unit).
 #include "Unit10.h"
+#include "Unit12.h"
+#include "Unit13.h"
+#include "Unit14.h"
+#include "Unit15.h"
 #include "Unit16.h"
 #include "Unit17.h"
 #include "Unit18.h"
@@ -32,10 +36,12 @@ template <class Window> WindowFactory window() {
 MenuWindows registerMenuWindows() {
     // One line per menu entry.
     return {
+        {QStringLiteral("mnuBerletiDij"), window<TForm12>()},
         {QStringLiteral("mnuBerlo"), window<TForm10>()},
         {QStringLiteral("mnuEvesDij"), window<TForm24>()},
         {QStringLiteral("mnuEvesEloiras"), window<TForm25>()},
         {QStringLiteral("mnuHelyrajziszam"), window<TForm4>()},
+        {QStringLiteral("mnuHrszLekerdezes"), window<TForm13>()},
         {QStringLiteral("mnuKifizetes"), window<TForm26>()},
         {QStringLiteral("mnuKifizetesStorno"), window<TForm28>()},
         {QStringLiteral("mnuMeghatalmazott"), window<TForm21>()},
@@ -47,7 +53,9 @@ MenuWindows registerMenuWindows() {
         {QStringLiteral("mnuSegKifizetes"), window<TForm33>()},
         {QStringLiteral("mnuSegMeghatalmazas"), window<TForm32>()},
         {QStringLiteral("mnuSegTulajdonos"), window<TForm18>()},
+        {QStringLiteral("mnuTelepules"), window<TForm15>()},
         {QStringLiteral("mnuTulajdonos"), window<TForm7>()},
         {QStringLiteral("mnuTulajdoniLap"), window<TForm8>()},
+        {QStringLiteral("mnuTulajdonosLekerdezes"), window<TForm14>()},
     };
 }

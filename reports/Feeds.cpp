@@ -41,7 +41,58 @@ void ownerFeed(TData& data) {
     setVariable(QStringLiteral("nev_ha"), area);
 }
 
+struct SettlementDetail {
+    QString settlement;
+    QString year;
+};
+
+SettlementDetail& settlementDetail() {
+    static SettlementDetail detail;
+    return detail;
+}
+
+// frUserDataset4, first row: the shares of the owner on the current row of ZQ30 on the lots of
+// the settlement in the year, by lot number, into ZQ13; nev_ha and nev_Ft take the first share's
+// area and fee ("0" when he has none there).
+void settlementDetailFeed(TData& data) {
+    const sql::Query& owners = *data.ZQ30;
+    const QString owner = owners.currentRow() >= 0 && !owners.eof()
+                              ? owners.fieldByName(QStringLiteral("jKod")).asString()
+                              : QString();
+    sql::Query& q = *data.ZQ13;
+    q.close();
+    q.setSql({QStringLiteral("SELECT *,"),
+              QStringLiteral("ROUND( SUM( tHA * hHanyada / hHanyad ),4) AS nev_ha, "
+                             "ROUND( SUM( dFt ),0) AS nev_Ft"),
+              QStringLiteral("FROM hanyad"),
+              QStringLiteral("JOIN hrsz  ON hrsz.tkod = hanyad.hHRSZkod"),
+              QStringLiteral("JOIN tulaj ON tulaj.jkod = hanyad.hNEVkod"),
+              QStringLiteral("JOIN dij ON dij.dHkod = hanyad.hKod"),
+              QStringLiteral("WHERE ( hNEVkod = :p1 ) AND ( tTelepules = :p2 ) AND ( dEv = :p3 )"),
+              QStringLiteral("GROUP BY IDh"), QStringLiteral("ORDER BY tHRSZ")});
+    q.setParamAs(QStringLiteral("p1"), sql::Kind::Integer, owner);
+    q.setParamAs(QStringLiteral("p2"), sql::Kind::Text, settlementDetail().settlement);
+    q.setParamAs(QStringLiteral("p3"), sql::Kind::Text, settlementDetail().year);
+    q.open();
+    setVariable(QStringLiteral("nev_ha"),
+                conv::floatToText(q.fieldByName(QStringLiteral("nev_ha")).asFloat()));
+    setVariable(QStringLiteral("nev_Ft"),
+                conv::floatToText(q.fieldByName(QStringLiteral("nev_Ft")).asFloat()));
+}
+
+// Handlers that walk a slot from its first row to its end.
+void walk(UserReportDataSet& set, sql::Dataset& rows) {
+    sql::Dataset* r = &rows;
+    set.onFirst = [r] { r->first(); };
+    set.onNext = [r] { r->next(); };
+    set.onEof = [r] { return r->eof(); };
+}
+
 } // namespace
+
+void setSettlementDetail(const QString& settlement, const QString& year) {
+    settlementDetail() = {settlement, year};
+}
 
 void installFeeds(TData& data) {
     TData* d = &data;
@@ -59,6 +110,12 @@ void installFeeds(TData& data) {
         ownerFeed(*d);
     };
     owners.onEof = [d] { return d->ZQ12->eof(); };
+
+    walk(*data.frUserDataset(2), *data.ZQ13);
+    walk(*data.frUserDataset(3), *data.ZQ30);
+    UserReportDataSet& settlementShares = *data.frUserDataset(4);
+    walk(settlementShares, *data.ZQ13);
+    settlementShares.onFirst = [d] { settlementDetailFeed(*d); };
 }
 
 } // namespace reports

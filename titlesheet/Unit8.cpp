@@ -45,51 +45,8 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent), ui(std::make_unique<Ui::TForm
     for (int i = 0; i < 9; ++i)
         ui::child<app::DbText>(this, QStringLiteral("DBText%1").arg(i + 1))
             ->setField(Data->DSQ20, lotFields[i]);
-    const QString ownerFields[] = {QStringLiteral("jNeve"),    QStringLiteral("jSzul"),
-                                   QStringLiteral("jAnyja"),   QStringLiteral("jIrszam"),
-                                   QStringLiteral("jHelyseg"), QStringLiteral("jUtca"),
-                                   QStringLiteral("IDj"),      QStringLiteral("jKod"),
-                                   QStringLiteral("jAdoazon"), QStringLiteral("jMegjegyzes")};
-    for (int i = 0; i < 10; ++i)
-        ui::child<app::DbText>(this, QStringLiteral("DBText%1").arg(i + 10))
-            ->setField(Data->DSQ10, ownerFields[i]);
-
-    ui->DBGrid2->setDataSource(
-        Data->DSQ10, {{QStringLiteral("tHRSZ"), QStringLiteral("HRSZ"), 70},
-                      {QStringLiteral("hHanyada"), QStringLiteral("Hányada"), 60},
-                      {QStringLiteral("hHanyad"), QStringLiteral("Hányad"), 60},
-                      {QStringLiteral("jNeve"), QStringLiteral("Neve"), 160},
-                      {QStringLiteral("jSzul"), QStringLiteral("Szül.év"), 55},
-                      {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
-                      {QStringLiteral("hBhat"), QStringLiteral("Bej.határozat"), 100},
-                      {QStringLiteral("jIrszam"), QStringLiteral("Ir.szám"), 55},
-                      {QStringLiteral("jHelyseg"), QStringLiteral("Helység"), 100},
-                      {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
-                      {QStringLiteral("hJogcim"), QStringLiteral("Jogcim")},
-                      {QStringLiteral("hJogallas"), QStringLiteral("Jogállás")},
-                      {QStringLiteral("tTelepules"), QStringLiteral("Település"), 100},
-                      {QStringLiteral("tFekves"), QStringLiteral("Fekvés")},
-                      {QStringLiteral("IDh"), QStringLiteral("IDh")},
-                      {QStringLiteral("hKod"), QStringLiteral("hKod")},
-                      {QStringLiteral("hBERLOkod"), QStringLiteral("hBERLOkod")},
-                      {QStringLiteral("hHRSZkod"), QStringLiteral("hHRSZkod")},
-                      {QStringLiteral("hNEVkod"), QStringLiteral("hNEVkod")},
-                      {QStringLiteral("hHa"), QStringLiteral("hHa")},
-                      {QStringLiteral("hAk"), QStringLiteral("hAk")},
-                      {QStringLiteral("hDij"), QStringLiteral("hDij")},
-                      {QStringLiteral("hMegjegyzes"), QStringLiteral("hMegjegyzes"), 120},
-                      {QStringLiteral("IDt"), QStringLiteral("IDt")},
-                      {QStringLiteral("tKod"), QStringLiteral("tKod")},
-                      {QStringLiteral("tBERLOKod"), QStringLiteral("tBERLOKod")},
-                      {QStringLiteral("tHA"), QStringLiteral("tHA")},
-                      {QStringLiteral("tAK"), QStringLiteral("tAK")},
-                      {QStringLiteral("tHanyad"), QStringLiteral("tHanyad")},
-                      {QStringLiteral("IDj"), QStringLiteral("IDj")},
-                      {QStringLiteral("jKod"), QStringLiteral("jKod")},
-                      {QStringLiteral("jBERLOKod"), QStringLiteral("jBERLOKod")},
-                      {QStringLiteral("jAdoazon"), QStringLiteral("jAdoazon")},
-                      {QStringLiteral("tMegjegyzes"), QStringLiteral("tMegjegyzes"), 120},
-                      {QStringLiteral("jMegjegyzes"), QStringLiteral("jMegjegyzes"), 120}});
+    bindOwnerPage(this, Data->DSQ10);
+    ui->DBGrid2->setDataSource(Data->DSQ10, shareColumns());
     ui->DBNavigator2->setDataSource(Data->DSQ10);
     app::setComputedEdit(ui->Edit3);
     app::setComputedEdit(ui->Edit4);
@@ -134,9 +91,58 @@ void TForm8::openShareList(sql::Query& slot) {
     slot.open();
 }
 
+std::vector<app::GridColumn> TForm8::shareColumns() {
+    return {{QStringLiteral("tHRSZ"), QStringLiteral("HRSZ"), 70},
+            {QStringLiteral("hHanyada"), QStringLiteral("Hányada"), 60},
+            {QStringLiteral("hHanyad"), QStringLiteral("Hányad"), 60},
+            {QStringLiteral("jNeve"), QStringLiteral("Neve"), 160},
+            {QStringLiteral("jSzul"), QStringLiteral("Szül.év"), 55},
+            {QStringLiteral("jAnyja"), QStringLiteral("Anyja"), 120},
+            {QStringLiteral("hBhat"), QStringLiteral("Bej.határozat"), 100},
+            {QStringLiteral("jIrszam"), QStringLiteral("Ir.szám"), 55},
+            {QStringLiteral("jHelyseg"), QStringLiteral("Helység"), 100},
+            {QStringLiteral("jUtca"), QStringLiteral("Utca"), 130},
+            {QStringLiteral("hJogcim"), QStringLiteral("Jogcim")},
+            {QStringLiteral("hJogallas"), QStringLiteral("Jogállás")},
+            {QStringLiteral("tTelepules"), QStringLiteral("Település"), 100},
+            {QStringLiteral("tFekves"), QStringLiteral("Fekvés")},
+            {QStringLiteral("IDh"), QStringLiteral("IDh")},
+            {QStringLiteral("hKod"), QStringLiteral("hKod")},
+            {QStringLiteral("hBERLOkod"), QStringLiteral("hBERLOkod")},
+            {QStringLiteral("hHRSZkod"), QStringLiteral("hHRSZkod")},
+            {QStringLiteral("hNEVkod"), QStringLiteral("hNEVkod")},
+            {QStringLiteral("hHa"), QStringLiteral("hHa")},
+            {QStringLiteral("hAk"), QStringLiteral("hAk")},
+            {QStringLiteral("hDij"), QStringLiteral("hDij")},
+            {QStringLiteral("hMegjegyzes"), QStringLiteral("hMegjegyzes"), 120},
+            {QStringLiteral("IDt"), QStringLiteral("IDt")},
+            {QStringLiteral("tKod"), QStringLiteral("tKod")},
+            {QStringLiteral("tBERLOKod"), QStringLiteral("tBERLOKod")},
+            {QStringLiteral("tHA"), QStringLiteral("tHA")},
+            {QStringLiteral("tAK"), QStringLiteral("tAK")},
+            {QStringLiteral("tHanyad"), QStringLiteral("tHanyad")},
+            {QStringLiteral("IDj"), QStringLiteral("IDj")},
+            {QStringLiteral("jKod"), QStringLiteral("jKod")},
+            {QStringLiteral("jBERLOKod"), QStringLiteral("jBERLOKod")},
+            {QStringLiteral("jAdoazon"), QStringLiteral("jAdoazon")},
+            {QStringLiteral("tMegjegyzes"), QStringLiteral("tMegjegyzes"), 120},
+            {QStringLiteral("jMegjegyzes"), QStringLiteral("jMegjegyzes"), 120}};
+}
+
+void TForm8::bindOwnerPage(QWidget* form, sql::DataSource* source) {
+    const QString ownerFields[] = {QStringLiteral("jNeve"),    QStringLiteral("jSzul"),
+                                   QStringLiteral("jAnyja"),   QStringLiteral("jIrszam"),
+                                   QStringLiteral("jHelyseg"), QStringLiteral("jUtca"),
+                                   QStringLiteral("IDj"),      QStringLiteral("jKod"),
+                                   QStringLiteral("jAdoazon"), QStringLiteral("jMegjegyzes")};
+    for (int i = 0; i < 10; ++i)
+        ui::child<app::DbText>(form, QStringLiteral("DBText%1").arg(i + 10))
+            ->setField(source, ownerFields[i]);
+}
+
 // The product comes before the division: the server keeps only four decimals of a quotient of
 // two whole numbers, and 2/3 taken as 0,6667 would put the total off in the fourth decimal.
-void TForm8::f_reszosszes() {
+QVariant TForm8::lotArea() {
     sql::Query& q = *Data->ZQ13;
     q.close();
     q.setSql({QStringLiteral("SELECT SUM( tHA * hHanyada / hHanyad ) AS resz_ha"),
@@ -145,7 +151,11 @@ void TForm8::f_reszosszes() {
               QStringLiteral("WHERE hHRSZkod = :p1")});
     q.setParamAs(QStringLiteral("p1"), sql::Kind::Integer, lotCode());
     q.open();
-    ui->Edit3->setText(conv::displayNumber(q.fieldByName(QStringLiteral("resz_ha")).value(), 4));
+    return q.fieldByName(QStringLiteral("resz_ha")).value();
+}
+
+void TForm8::f_reszosszes() {
+    ui->Edit3->setText(conv::displayNumber(lotArea(), 4));
     showFractionSum();
 }
 
@@ -234,6 +244,10 @@ void TForm8::Button8Click() {
 }
 
 void TForm8::Button5Click() {
+    printTitleSheet(this);
+}
+
+void TForm8::printTitleSheet(QWidget* parent) {
     sql::Query& lot = *Data->ZQ23;
     lot.close();
     lot.setSql({QStringLiteral("SELECT *"), QStringLiteral("FROM hrsz"),
@@ -241,5 +255,5 @@ void TForm8::Button5Click() {
     lot.setParamAs(QStringLiteral("p1"), sql::Kind::Integer, lotCode());
     lot.open();
     openShareList(*Data->ZQ12);
-    reports::showReport(QStringLiteral("Lista4.frf"), this);
+    reports::showReport(QStringLiteral("Lista4.frf"), parent);
 }

@@ -38,6 +38,13 @@ const IndexDefinition kOwnerList("ix_jNeve_list",
                                  {"jNeve", "jKod", "jSzul", "jAnyja", "jIrszam", "jHelyseg",
                                   "jUtca", "jAdoazon", "jMegjegyzes", "jBERLOkod"});
 
+// The year's queries and lease list join each owner's shares to their lots: with the share's lot,
+// fraction and lessee beside the owner code, and the lot's area and place beside its code, those
+// joins are read from the indexes alone.
+const IndexDefinition kOwnerShares("ix_hNEVkod_shares", {"hNEVkod", "hKod", "hHRSZkod", "hHanyada",
+                                                         "hHanyad", "hBERLOkod"});
+const IndexDefinition kLotArea("ix_tKod_area", {"tKod", "tHA", "tTelepules", "tHRSZ", "tMuvag"});
+
 // Codes are whole numbers so they sort as numbers; dKod and mMzottKod default below zero
 // because the program marks the rows of a run in progress that way. A share's prescriptions are
 // indexed with their year and fee, so the prescription list reads them from the index alone.
@@ -48,7 +55,7 @@ const std::vector<TableDefinition>& definitions() {
          "tTelepules VARCHAR(60), tFekves VARCHAR(60), tHA DECIMAL(14,4), tAK DECIMAL(14,2), "
          "tHanyad BIGINT, tMegjegyzes VARCHAR(255), tBERLOkod INT, tMuvag VARCHAR(40), "
          "tMo VARCHAR(20)",
-         {"tKod", kLotList}},
+         {"tKod", kLotList, kLotArea}},
         {"tulaj",
          "IDj INT AUTO_INCREMENT PRIMARY KEY, jKod INT, jNeve VARCHAR(80), jSzul VARCHAR(10), "
          "jAnyja VARCHAR(80), jIrszam VARCHAR(10), jHelyseg VARCHAR(60), jUtca VARCHAR(100), "
@@ -59,7 +66,7 @@ const std::vector<TableDefinition>& definitions() {
          "hBhat VARCHAR(100), hHanyada BIGINT, hHanyad BIGINT, hJogcim VARCHAR(100), "
          "hJogallas VARCHAR(60), hMegjegyzes VARCHAR(255), hBERLOkod INT, hHa DECIMAL(14,4), "
          "hAk DECIMAL(14,2), hDij DECIMAL(16,4)",
-         {"hKod", "hHRSZkod", "hNEVkod"}},
+         {"hKod", "hHRSZkod", "hNEVkod", kOwnerShares}},
         {"berlo",
          "IDb INT AUTO_INCREMENT PRIMARY KEY, bNev VARCHAR(100), bIrszam VARCHAR(10), "
          "bHelyseg VARCHAR(60), bUtca VARCHAR(100), bAdoszam VARCHAR(20), bDij DECIMAL(14,2), "

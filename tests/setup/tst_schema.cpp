@@ -158,12 +158,15 @@ void SchemaTest::indexedColumns() {
     QStringList expected{"hrsz.ix_tKod (tKod)",
                          "hrsz.ix_tHRSZ_list (tHRSZ, tKod, tTelepules, tFekves, tHA, tAK, "
                          "tHanyad, tMegjegyzes, tBERLOkod, tMuvag, tMo)",
+                         "hrsz.ix_tKod_area (tKod, tHA, tTelepules, tHRSZ, tMuvag)",
                          "tulaj.ix_jKod (jKod)",
                          "tulaj.ix_jNeve_list (jNeve, jKod, jSzul, jAnyja, jIrszam, jHelyseg, "
                          "jUtca, jAdoazon, jMegjegyzes, jBERLOkod)",
                          "hanyad.ix_hKod (hKod)",
                          "hanyad.ix_hHRSZkod (hHRSZkod)",
                          "hanyad.ix_hNEVkod (hNEVkod)",
+                         "hanyad.ix_hNEVkod_shares (hNEVkod, hKod, hHRSZkod, hHanyada, "
+                         "hHanyad, hBERLOkod)",
                          "meghatalm.ix_mMzottKod (mMzottKod)",
                          "meghatalm.ix_mMzoKod (mMzoKod)",
                          "meghatalm.ix_mHrszKod (mHrszKod)",

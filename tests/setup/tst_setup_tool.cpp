@@ -55,7 +55,7 @@ void SetupToolTest::createsOnceThenFindsEverythingAndKeepsRows() {
     const Run first = runTool(adminArguments());
     QVERIFY2(first.exitCode == 0, qPrintable(first.err));
     QVERIFY(first.out.contains(QStringLiteral("Létrehozva: adatbázis t_setup_tool")));
-    QVERIFY(first.out.contains(QStringLiteral("Létrehozva: tábla hrsz (2 index)")));
+    QVERIFY(first.out.contains(QStringLiteral("Létrehozva: tábla hrsz (3 index)")));
     QVERIFY(first.out.contains(QStringLiteral("Létrehozva: tábla egyenleg")));
 
     testsupport::adminExec(
