@@ -8,6 +8,7 @@
 #include "Unit15.h"
 #include "Unit2.h"
 #include "benchcommon/ClientFloor.h"
+#include "benchcommon/WindowBench.h"
 #include "conv/Conventions.h"
 #include "report/PreviewDialog.h"
 #include "ui/Dialogs.h"
@@ -31,17 +32,7 @@ namespace {
 
 const QString kYear = QStringLiteral("2015");
 
-class PrintedBoxes : public ui::MessageService {
-public:
-    void information(QWidget*, const QString& t) override {
-        std::printf("  [box] %s\n", qPrintable(t));
-    }
-    ui::Confirm confirm(QWidget*, const QString&) override { return ui::Confirm::Yes; }
-    bool question(QWidget*, const QString&) override { return true; }
-    void error(QWidget*, const QString& t) override {
-        std::printf("  [error] %s\n", qPrintable(t));
-    }
-};
+using bench::PrintedBoxes;
 
 QString value(const QString& sql) {
     sql::Query q(Data->ZCon1, QStringLiteral("bench"));
