@@ -368,6 +368,43 @@ private slots:
         QCOMPARE(currentOwner(), first);
     }
 
+    // Long names and addresses wrap inside their columns: the row grows and the next row starts
+    // below it, so nothing runs into a neighbouring column or row.
+    void longTextsWrapInTheirColumns() {
+        owners();
+        const QString name =
+            QStringLiteral("Abaházi-Nagy Borbála Erzsébet Katalin Mária Terézia Zsófia");
+        const QString street =
+            QStringLiteral("Szentgyörgyvölgyi Kossuth Lajos utca 112/B. III. emelet 4.");
+        adminExec(QStringLiteral("INSERT INTO tulaj (jKod,jNeve,jSzul,jAnyja,jUtca,jBERLOkod) "
+                                 "VALUES (20,'%1','1948',NULL,'%2',1)")
+                      .arg(name, street));
+        ModalScript script;
+        script.then([](QDialog& reg) { click(reg, "Button4"); });
+        script.then([&](QDialog& preview) {
+            const report::PreparedPage& page =
+                qobject_cast<report::PreviewDialog*>(&preview)->document().page(0);
+            const auto item = [&page](const QString& text) {
+                for (const report::PreparedItem& i : page.items)
+                    if (i.text == text)
+                        return i;
+                return report::PreparedItem{};
+            };
+            const report::PreparedItem long1 = item(name);
+            const report::PreparedItem long2 = item(street);
+            const report::PreparedItem next = item(QStringLiteral("Oláh Péter"));
+            QVERIFY(long1.wrap && long2.wrap);
+            QVERIFY(long1.rect.height() > 5);
+            QVERIFY2(next.rect.top() >= long1.rect.bottom() &&
+                         next.rect.top() >= long2.rect.bottom(),
+                     "the next row starts under the wrapped texts");
+            preview.reject();
+        });
+        TForm7 reg;
+        ui::showModal(reg);
+        QVERIFY(script.finished());
+    }
+
     void printIsLandscape() {
         owners();
         QTemporaryDir dir;
