@@ -60,8 +60,5 @@ void OwnerList::setCaption(const QString& caption) {
 }
 
 QString OwnerList::highlightedCode() {
-    const sql::Dataset& rows = *Data->ZQ30;
-    if (!rows.active() || rows.currentRow() < 0)
-        return {};
-    return rows.fieldByName(QStringLiteral("jKod")).asString();
+    return Data->ZQ30->currentText(QStringLiteral("jKod"));
 }

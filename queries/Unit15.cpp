@@ -18,10 +18,7 @@
 namespace {
 
 QString markedOwner() {
-    const sql::Query& owners = *Data->ZQ30;
-    return owners.currentRow() >= 0 && !owners.isEmpty()
-               ? owners.fieldByName(QStringLiteral("jKod")).asString()
-               : QString();
+    return Data->ZQ30->currentText(QStringLiteral("jKod"));
 }
 
 } // namespace

@@ -12,9 +12,8 @@ namespace {
 // total equals the sum of the shares' areas to four decimals. Gives the total as text in the
 // general format, "0" when the owner has no share.
 QString ownerArea(TData& data) {
-    const QString owner = data.ZQ12->currentRow() >= 0 && !data.ZQ12->eof()
-                              ? data.ZQ12->fieldByName(QStringLiteral("jKod")).asString()
-                              : QString();
+    const QString owner =
+        data.ZQ12->eof() ? QString() : data.ZQ12->currentText(QStringLiteral("jKod"));
     sql::Query& q = *data.ZQ13;
     q.close();
     q.setSql({QStringLiteral("SELECT hKod, tKod, jKod, hHRSZkod, hNEVkod, hHanyada, hHanyad, "
@@ -55,10 +54,8 @@ SettlementDetail& settlementDetail() {
 // the settlement in the year, by lot number, into ZQ13; nev_ha and nev_Ft take the first share's
 // area and fee ("0" when he has none there).
 void settlementDetailFeed(TData& data) {
-    const sql::Query& owners = *data.ZQ30;
-    const QString owner = owners.currentRow() >= 0 && !owners.eof()
-                              ? owners.fieldByName(QStringLiteral("jKod")).asString()
-                              : QString();
+    const QString owner =
+        data.ZQ30->eof() ? QString() : data.ZQ30->currentText(QStringLiteral("jKod"));
     sql::Query& q = *data.ZQ13;
     q.close();
     q.setSql({QStringLiteral("SELECT *,"),

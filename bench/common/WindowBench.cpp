@@ -1,6 +1,9 @@
 #include "WindowBench.h"
 
+#include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QPrintPreviewWidget>
 #include <algorithm>
 #include <cstdio>
 
@@ -12,6 +15,18 @@ void PrintedBoxes::information(QWidget*, const QString& text) {
 
 void PrintedBoxes::error(QWidget*, const QString& text) {
     std::printf("  [error] %s\n", qPrintable(text));
+}
+
+void showUntilPainted(QDialog& dialog) {
+    auto* view = dialog.findChild<QPrintPreviewWidget*>();
+    bool painted = false;
+    if (view)
+        QObject::connect(view, &QPrintPreviewWidget::paintRequested, &dialog,
+                         [&painted] { painted = true; });
+    dialog.show();
+    while (view && !painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::processEvents();
 }
 
 void report(const char* what, std::vector<double> ms) {

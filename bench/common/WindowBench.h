@@ -1,4 +1,5 @@
-// What the window benchmarks share: boxes printed instead of shown, and first-and-median timing.
+// What the window benchmarks share: boxes printed instead of shown, waiting for a preview's
+// first page, and first-and-median timing.
 #pragma once
 
 #include "ui/Dialogs.h"
@@ -6,6 +7,8 @@
 #include <QString>
 #include <functional>
 #include <vector>
+
+class QDialog;
 
 namespace bench {
 
@@ -21,6 +24,9 @@ public:
 private:
     bool m_answer;
 };
+
+// Shows a dialog and waits until its print preview, if it has one, has painted its first page.
+void showUntilPainted(QDialog& dialog);
 
 // Prints the first of the times (ms) and the median, least and most of the others.
 void report(const char* what, std::vector<double> ms);

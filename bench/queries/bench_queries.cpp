@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -212,15 +211,7 @@ void leaseList() {
     int pages = 0;
     bool withPdf = false;
     ui::setModalRunner([&](QDialog& d) {
-        auto* view = d.findChild<QPrintPreviewWidget*>();
-        bool painted = false;
-        if (view)
-            QObject::connect(view, &QPrintPreviewWidget::paintRequested, &d,
-                             [&painted] { painted = true; });
-        d.show();
-        while (view && !painted)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QCoreApplication::processEvents();
+        bench::showUntilPainted(d);
         toFirstPage = static_cast<double>(printTimer.nsecsElapsed()) / 1e6;
         if (auto* preview = qobject_cast<report::PreviewDialog*>(&d)) {
             pages = preview->document().pageCount();

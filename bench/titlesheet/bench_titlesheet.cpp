@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -200,15 +199,7 @@ int main(int argc, char** argv) {
     double toFirstPage = 0;
     int pages = 0;
     ui::setModalRunner([&](QDialog& d) {
-        auto* view = d.findChild<QPrintPreviewWidget*>();
-        bool painted = false;
-        if (view)
-            QObject::connect(view, &QPrintPreviewWidget::paintRequested, &d,
-                             [&painted] { painted = true; });
-        d.show();
-        while (view && !painted)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QCoreApplication::processEvents();
+        bench::showUntilPainted(d);
         toFirstPage = static_cast<double>(printTimer.nsecsElapsed()) / 1e6;
         if (auto* preview = qobject_cast<report::PreviewDialog*>(&d))
             pages = preview->document().pageCount();

@@ -61,6 +61,10 @@ Field Dataset::fieldByName(const QString& field) const {
     return Field(*this, col);
 }
 
+QString Dataset::currentText(const QString& field) const {
+    return m_current < 0 ? QString() : fieldByName(field).asString();
+}
+
 int Dataset::recordCount() {
     while (canFetchMore())
         fetchMore();

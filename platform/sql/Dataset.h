@@ -38,6 +38,9 @@ public:
     int fieldIndex(const QString& field) const;
     // Throws sql::Error when the field does not exist.
     Field fieldByName(const QString& field) const;
+    // The field of the current row as text; empty when there is no current row (a closed or
+    // empty result), without asking for the field.
+    QString currentText(const QString& field) const;
 
     // Rows held now: the whole result of a query; a window of a table's rows, which reads the
     // rows beyond it on demand and lets go of rows far behind.
