@@ -17,10 +17,9 @@ RowFollower::RowFollower(sql::Dataset& rows, QString keyField, std::function<voi
     });
 }
 
+// A shared slot may hold rows without the key while another window uses it: no key then.
 QString RowFollower::currentKey() const {
-    if (m_rows.currentRow() < 0 || m_rows.isEmpty() || m_rows.fieldIndex(m_keyField) < 0)
-        return QString();
-    return m_rows.fieldByName(m_keyField).asString();
+    return m_rows.fieldIndex(m_keyField) < 0 ? QString() : m_rows.currentText(m_keyField);
 }
 
 void RowFollower::follow() {
