@@ -2,6 +2,7 @@
 
 #include "report/Error.h"
 #include "report/Renderer.h"
+#include "report/TextMeasure.h"
 #include "ui/Dialogs.h"
 #include "ui/Wiring.h"
 
@@ -78,6 +79,9 @@ PreviewDialog::PreviewDialog(Prepared document, QWidget* parent)
 }
 
 void PreviewDialog::paintPreview(QPrinter* printer) {
+    // Drawn at the resolution the lines were measured at, so wrapped text breaks where the
+    // layout made room for it (the preview's own printer has the screen's resolution).
+    printer->setResolution(TextMeasure::kDpi);
     ui::guarded(this, [&] { Renderer(document_).print(*printer); });
 }
 

@@ -3,7 +3,7 @@
 namespace report {
 namespace {
 
-constexpr double measureDpi = 1200;
+constexpr double measureDpi = TextMeasure::kDpi;
 constexpr double mmPerInch = 25.4;
 
 double toMm(double pixels) {

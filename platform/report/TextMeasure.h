@@ -14,6 +14,9 @@ class TextMeasure {
 public:
     explicit TextMeasure(const std::vector<QFont>& fonts);
 
+    // The resolution text is measured at; a page drawn at another one may break lines elsewhere.
+    static constexpr int kDpi = 1200;
+
     // The height of one line of the font.
     double lineHeight(int font) const { return lineHeights_.at(font); }
     // The height of the text word-wrapped to the width.

@@ -7,10 +7,12 @@
 #include "report/Error.h"
 #include "report/PreviewDialog.h"
 #include "report/Report.h"
+#include "report/TextMeasure.h"
 #include "report/Variables.h"
 
 #include <QEventLoop>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -118,7 +120,12 @@ void ReportTest::previewShowsThePreparedPages() {
         previewPages = preview->document().pageCount();
         auto* view = preview->findChild<QPrintPreviewWidget*>(QStringLiteral("pageView"));
         QVERIFY(view);
+        // Pages are drawn at the resolution their wrapped lines were measured at.
+        int drawnAtDpi = 0;
+        QObject::connect(view, &QPrintPreviewWidget::paintRequested, preview,
+                         [&drawnAtDpi](QPrinter* printer) { drawnAtDpi = printer->resolution(); });
         view->updatePreview();
+        QCOMPARE(drawnAtDpi, TextMeasure::kDpi);
         viewPages = view->pageCount();
         const qreal zoom = view->zoomFactor();
         preview->findChild<QPushButton*>(QStringLiteral("zoomInButton"))->click();
